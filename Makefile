@@ -1,0 +1,82 @@
+# Skypop: build, play, test. Every target installs what a fresh Debian machine lacks first.
+
+# Debian packages the build, the tests and the desktop window need.
+DEPS_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+	fonts-dejavu-core libsqlite3-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev \
+	libbenchmark-dev xvfb xauth imagemagick clang-format
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+RELEASE_DIR := build/release
+
+# Sanitizer reports stop the run at the first fault, with a stack trace.
+ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1
+UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS UBSAN_OPTIONS
+
+# Sources to format; folders that do not exist yet are skipped.
+FORMAT_DIRS := $(wildcard src tests bench)
+FORMAT_FILES = $(if $(FORMAT_DIRS),$(shell find $(FORMAT_DIRS) -type f \
+	\( -name '*.cpp' -o -name '*.hpp' \) | LC_ALL=C sort))
+BENCH_NAMES = $(basename $(notdir $(wildcard bench/*_bench.cpp)))
+
+.PHONY: all deps configure build play test sanitize-test bench format format-check clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for pkg in $(DEPS_PACKAGES); do \
+		status=$$(dpkg-query -W -f='$${Status}' "$$pkg" 2>/dev/null || true); \
+		[ "$$status" = "install ok installed" ] || missing="$$missing $$pkg"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+		sudo=""; [ "$$(id -u)" -eq 0 ] || sudo=sudo; \
+		echo "Installing missing packages:$$missing"; \
+		$$sudo apt-get update && \
+		$$sudo env DEBIAN_FRONTEND=noninteractive \
+			apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	cmake --preset release
+
+build: configure
+	cmake --build --preset release -j $(JOBS)
+
+play: build
+	@if [ -x $(RELEASE_DIR)/skypop ]; then \
+		exec $(RELEASE_DIR)/skypop; \
+	elif [ -x $(RELEASE_DIR)/skypop-cli ]; then \
+		echo "skypop-cli: type driver commands, one a line (Ctrl-D ends)." >&2; \
+		exec $(RELEASE_DIR)/skypop-cli; \
+	else \
+		echo "Nothing to play yet: neither skypop nor skypop-cli was built." >&2; \
+		exit 1; \
+	fi
+
+test: build
+	ctest --preset release -j $(JOBS)
+	@$(MAKE) --no-print-directory format-check
+
+sanitize-test: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+bench: build
+	@set -e; \
+	for name in $(BENCH_NAMES); do \
+		echo "== $$name"; \
+		$(RELEASE_DIR)/bench/$$name; \
+	done; \
+	[ -n "$(BENCH_NAMES)" ] || echo "No benchmarks in bench/ yet."
+
+format: deps
+	$(if $(FORMAT_FILES),clang-format -i $(FORMAT_FILES),@echo "No sources to format.")
+
+format-check: deps
+	$(if $(FORMAT_FILES),clang-format --dry-run --Werror $(FORMAT_FILES),@echo "No sources to check.")
+	@echo "Format check passed."
+
+clean:
+	rm -rf build
