@@ -1,0 +1,171 @@
+#include "platform/Bind.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "platform/Audio.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Text.hpp"
+#include "platform/Ui.hpp"
+
+namespace skypop {
+
+namespace {
+std::map<std::string, const ClassInfo*, std::less<>>& registry() {
+    static std::map<std::string, const ClassInfo*, std::less<>> classes;
+    return classes;
+}
+}  // namespace
+
+const FieldInfo* ClassInfo::field(std::string_view wanted) const {
+    auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == wanted; });
+    return it == fields.end() ? nullptr : &*it;
+}
+
+const MethodInfo* ClassInfo::method(std::string_view wanted) const {
+    auto it = std::find_if(methods.begin(), methods.end(), [&](const MethodInfo& m) { return m.name == wanted; });
+    return it == methods.end() ? nullptr : &*it;
+}
+
+const ClassInfo* ClassDB::byName(std::string_view name) {
+    auto it = registry().find(name);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+std::vector<const ClassInfo*> ClassDB::all() {
+    std::vector<const ClassInfo*> out;
+    for (const auto& [name, info] : registry()) out.push_back(info);
+    return out;
+}
+
+std::uint32_t ClassDB::count() { return static_cast<std::uint32_t>(registry().size()); }
+
+std::uint32_t ClassDB::enroll(ClassInfo* info) {
+    const auto id = static_cast<std::uint32_t>(registry().size());
+    registry().emplace(info->name, info);
+    return id;
+}
+
+namespace bound {
+
+Json dump(std::int32_t v) { return v; }
+Json dump(bool v) { return v; }
+Json dump(const std::string& v) { return v; }
+Json dump(double v) { return v; }
+
+// A float dumps as the shortest decimal that reads back as the same float: 0.05, not
+// 0.05000000074505806.
+Json dump(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    double shortest = 0;
+    std::from_chars(buf, end, shortest);
+    return shortest;
+}
+
+Json dump(const Sprite& v) { return v.empty() ? Json(nullptr) : Json(v.id); }
+
+Json dump(const Ref<GameObject>& v) {
+    const GameObject* o = v.get();
+    if (!o) return nullptr;
+    return Json{{"name", o->name()}, {"active", o->activeSelf()}, {"inHierarchy", o->activeInHierarchy()}};
+}
+
+Json dump(const Ref<Label>& v) {
+    const Label* l = v.get();
+    if (!l) return nullptr;
+    return Json{{"text", l->text}, {"drawn", l->drawn}};
+}
+
+Json dump(const Ref<Button>& v) {
+    const Button* b = v.get();
+    if (!b) return nullptr;
+    return Json{{"name", b->object().name()}, {"image", dump(b->image)}};
+}
+
+Json dump(const Ref<Image>& v) {
+    const Image* i = v.get();
+    return i ? dump(i->sprite) : Json(nullptr);
+}
+
+Json dump(const Ref<SpriteRenderer>& v) {
+    const SpriteRenderer* s = v.get();
+    return s ? dump(s->sprite) : Json(nullptr);
+}
+
+Json dump(const Ref<Layout>& v) {
+    const Layout* l = v.get();
+    if (!l) return nullptr;
+    return Json{{"scale", {dump(l->scale.x), dump(l->scale.y), dump(l->scale.z)}}};
+}
+
+Json dump(const Ref<AudioSource>& v) {
+    const AudioSource* a = v.get();
+    if (!a) return nullptr;
+    return Json{{"name", a->object().name()},
+                {"playing", a->isPlaying()},
+                {"loop", a->loop},
+                {"plays", a->plays()}};
+}
+
+std::optional<std::string> parse(std::string_view text, std::int32_t& out) {
+    auto value = parseDecimal(text);
+    if (!value) return "expects a 32-bit integer, not '" + std::string(text) + "'";
+    out = *value;
+    return std::nullopt;
+}
+
+template <class F>
+static std::optional<std::string> parseFloating(std::string_view text, F& out) {
+    F value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end) {
+        return "expects a number, not '" + std::string(text) + "'";
+    }
+    out = value;
+    return std::nullopt;
+}
+
+std::optional<std::string> parse(std::string_view text, float& out) { return parseFloating(text, out); }
+std::optional<std::string> parse(std::string_view text, double& out) { return parseFloating(text, out); }
+
+std::optional<std::string> parse(std::string_view text, bool& out) {
+    if (text == "true") {
+        out = true;
+    } else if (text == "false") {
+        out = false;
+    } else {
+        return "expects true or false, not '" + std::string(text) + "'";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> parse(std::string_view text, std::string& out) {
+    out = std::string(text);
+    return std::nullopt;
+}
+
+std::optional<std::string> parse(std::string_view text, Sprite& out) {
+    out.id = std::string(text);
+    return std::nullopt;
+}
+
+GameObject* remapObject(GameObject* target, const CopyMap& map) {
+    auto it = map.find(target);
+    return it == map.end() ? target : it->second;
+}
+
+Component* remapComponent(Component* target, const CopyMap& map) {
+    auto it = map.find(&target->object());
+    if (it == map.end()) return target;
+    const auto& from = target->object().components();
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (from[i].get() == target) return it->second->components()[i].get();
+    }
+    return target;
+}
+
+}  // namespace bound
+}  // namespace skypop

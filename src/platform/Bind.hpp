@@ -1,0 +1,206 @@
+#pragma once
+// One hook describes a component class: every component has
+//     static void bind(Binder<T>& b)
+// which names its public fields and operations. The driver's dump, `set` and `call`, the
+// scenes' button bindings, template copies and the tests all go through this description.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Component.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Sprite.hpp"
+
+namespace skypop {
+
+using Json = nlohmann::ordered_json;
+
+class Label;
+class Button;
+class Image;
+class Layout;
+class AudioSource;
+class SpriteRenderer;
+
+// Where a template copy's references must point: each object of the template to its copy.
+using CopyMap = std::unordered_map<const GameObject*, GameObject*>;
+
+struct FieldInfo {
+    std::string name;
+    std::function<Json(const Component&)> dump;
+    // Parses and stores a value given as text; returns the reason when it cannot.
+    std::function<std::optional<std::string>(Component&, std::string_view)> set;
+    std::function<void(Component&, const CopyMap&)> remap;  // empty for plain values
+};
+
+struct MethodInfo {
+    std::string name;
+    bool takesInt = false;
+    std::function<void(Component&, std::int32_t)> call;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::uint32_t id = 0;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    bool startsFirst = false;  // started before every other component of its scene
+    bool dumped = true;        // listed under the dump's "components"
+    bool hasUpdate = false;
+    bool hasTap = false;
+    bool hasContact = false;
+
+    const FieldInfo* field(std::string_view name) const;
+    const MethodInfo* method(std::string_view name) const;
+};
+
+class ClassDB {
+public:
+    static const ClassInfo* byName(std::string_view name);
+    static std::vector<const ClassInfo*> all();
+    static std::uint32_t count();
+
+    template <class T>
+    static const ClassInfo& of();
+
+private:
+    static std::uint32_t enroll(ClassInfo* info);
+};
+
+// The bound value kinds. Each has a dump form and, where it makes sense, a text form.
+namespace bound {
+Json dump(std::int32_t v);
+Json dump(float v);
+Json dump(double v);
+Json dump(bool v);
+Json dump(const std::string& v);
+Json dump(const Sprite& v);
+Json dump(const Ref<GameObject>& v);
+Json dump(const Ref<Label>& v);
+Json dump(const Ref<Button>& v);
+Json dump(const Ref<Image>& v);
+Json dump(const Ref<Layout>& v);
+Json dump(const Ref<AudioSource>& v);
+Json dump(const Ref<SpriteRenderer>& v);
+
+std::optional<std::string> parse(std::string_view text, std::int32_t& out);
+std::optional<std::string> parse(std::string_view text, float& out);
+std::optional<std::string> parse(std::string_view text, double& out);
+std::optional<std::string> parse(std::string_view text, bool& out);
+std::optional<std::string> parse(std::string_view text, std::string& out);
+std::optional<std::string> parse(std::string_view text, Sprite& out);
+
+GameObject* remapObject(GameObject* target, const CopyMap& map);
+Component* remapComponent(Component* target, const CopyMap& map);
+
+template <class M>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+}  // namespace bound
+
+template <class T>
+class Binder {
+public:
+    explicit Binder(ClassInfo& info) : info_(info) {}
+
+    template <class M>
+    Binder& field(std::string name, M T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.dump = [member](const Component& c) {
+            return bound::dump(static_cast<const T&>(c).*member);
+        };
+        if constexpr (bound::IsRef<M>::value) {
+            using Target = typename bound::IsRef<M>::Target;
+            f.set = [](Component&, std::string_view) -> std::optional<std::string> {
+                return "is a reference set up by the scene";
+            };
+            f.remap = [member](Component& c, const CopyMap& map) {
+                auto& ref = static_cast<T&>(c).*member;
+                Target* target = ref.get();
+                if (!target) return;
+                if constexpr (std::is_same_v<Target, GameObject>) {
+                    ref = bound::remapObject(target, map);
+                } else {
+                    ref = static_cast<Target*>(bound::remapComponent(target, map));
+                }
+            };
+        } else {
+            f.set = [member](Component& c, std::string_view text) {
+                return bound::parse(text, static_cast<T&>(c).*member);
+            };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    Binder& method(std::string name, void (T::*op)()) {
+        info_.methods.push_back(
+            {std::move(name), false, [op](Component& c, std::int32_t) { (static_cast<T&>(c).*op)(); }});
+        return *this;
+    }
+
+    Binder& method(std::string name, void (T::*op)(std::int32_t)) {
+        info_.methods.push_back({std::move(name), true, [op](Component& c, std::int32_t arg) {
+                                     (static_cast<T&>(c).*op)(arg);
+                                 }});
+        return *this;
+    }
+
+    // SaveLoad writes the first-run values before anything else reads the store.
+    Binder& startFirst() {
+        info_.startsFirst = true;
+        return *this;
+    }
+
+    // Engine parts (labels, buttons, colliders) are many per scene: the dump lists them
+    // through the game's fields and objects, not as scene singletons.
+    Binder& engineClass() {
+        info_.dumped = false;
+        return *this;
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+template <class T>
+const ClassInfo& ClassDB::of() {
+    static const ClassInfo& info = [] () -> ClassInfo& {
+        static ClassInfo built;
+        built.name = T::kClassName;
+        built.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        built.hasTap = !std::is_same_v<decltype(&T::onTap), void (Component::*)()>;
+        built.hasContact =
+            !std::is_same_v<decltype(&T::onContact), void (Component::*)(GameObject&)>;
+        Binder<T> binder(built);
+        T::bind(binder);
+        built.id = enroll(&built);
+        return built;
+    }();
+    return info;
+}
+
+// Base of every component class: supplies its class description and its copy.
+template <class T>
+class Behaviour : public Component {
+public:
+    const ClassInfo& classInfo() const final { return ClassDB::of<T>(); }
+    std::unique_ptr<Component> clone() const final {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+}  // namespace skypop

@@ -1,0 +1,43 @@
+#pragma once
+// A 2D collider: a circle or an axis-aligned box around its object's position, scaled with
+// the object. It receives taps and reports first touches to contact handlers.
+
+#include "platform/Bind.hpp"
+#include "platform/Vec.hpp"
+
+namespace skypop {
+
+struct Bounds {
+    float minX, minY, maxX, maxY;
+    bool overlaps(const Bounds& o) const {
+        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+    }
+};
+
+class Collider : public Behaviour<Collider> {
+public:
+    static constexpr const char* kClassName = "Collider";
+    static void bind(Binder<Collider>& b);
+
+    enum class Shape { Circle, Box };
+
+    Collider& circle(float radius);
+    Collider& box(float width, float height);
+    Collider& offset(float x, float y);
+
+    Shape shape() const { return shape_; }
+    Bounds bounds() const;
+    bool contains(Vec2 point) const;
+    bool overlaps(const Collider& other) const;
+
+    std::uint32_t serial() const { return serial_; }
+
+private:
+    friend class Contacts;
+    Shape shape_ = Shape::Circle;
+    Vec2 half_{0.5f, 0.5f};  // circle: x is the radius
+    Vec2 offset_;
+    std::uint32_t serial_ = 0;
+};
+
+}  // namespace skypop

@@ -1,0 +1,75 @@
+#pragma once
+// The base of every component: the hooks the engine calls, and the services a component
+// reaches through its object and scene.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Ref.hpp"
+#include "platform/Vec.hpp"
+
+namespace skypop {
+
+class AdNetwork;
+class AudioDevice;
+class Engine;
+class GameObject;
+class Log;
+class PrefStore;
+class Random;
+class Scene;
+struct ClassInfo;
+
+class Component {
+public:
+    Component() = default;
+    // A copy belongs to no object until it is attached; it starts afresh.
+    Component(const Component&) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    // Hooks. start: before the first frame, at first activation, or right after a copy.
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onTap() {}
+    virtual void onContact(GameObject& /*other*/) {}
+    virtual void onDestroy() {}
+
+    virtual const ClassInfo& classInfo() const = 0;
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+    GameObject& object() const { return *object_; }
+    Scene& scene() const;
+    Engine& engine() const;
+    bool started() const { return started_; }
+
+protected:
+    // The single live, active component of a class in the current scene, or nullptr.
+    // (Defined with Scene.)
+    template <class T>
+    T* find() const;
+
+    PrefStore& prefs() const;
+    Random& random() const;
+    AdNetwork& ads() const;
+    double time() const;
+    void log(std::string line) const;
+    GameObject* instantiate(const Ref<GameObject>& original, Vec3 position) const;
+    void destroy(GameObject& target) const;
+    // Calls `fn` after `firstDelay` seconds of game time, then every `interval` seconds,
+    // until this component's object is gone.
+    void invokeRepeating(std::function<void()> fn, double firstDelay, double interval);
+    void loadScene(const std::string& name) const;
+    void loadScene(int buildIndex) const;
+    void quit() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* object_ = nullptr;
+    bool started_ = false;
+};
+
+}  // namespace skypop

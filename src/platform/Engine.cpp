@@ -1,0 +1,164 @@
+#include "platform/Engine.hpp"
+
+#include "platform/Camera.hpp"
+#include "platform/Ui.hpp"
+
+namespace skypop {
+
+Engine::Engine(const SceneRegistry& scenes, PrefStore& prefs, AudioDevice& audio, const ClipBank& clips,
+               EngineOptions options)
+    : scenes_(scenes),
+      prefs_(prefs),
+      audio_(audio),
+      clips_(clips),
+      random_(options.seed),
+      ads_(std::make_unique<AdNetwork>(queue_, options.ads)),
+      frameDuration_(options.frameDuration) {}
+
+Engine::~Engine() {
+    if (scene_) scene_->teardown();
+    scene_.reset();
+    prefs_.commit();
+}
+
+bool Engine::loadScene(std::string_view name) {
+    if (!scenes_.byName(name)) return false;
+    pendingLoad_ = std::string(name);
+    return true;
+}
+
+bool Engine::loadScene(int buildIndex) {
+    const std::string name = scenes_.nameOf(buildIndex);
+    return !name.empty() && loadScene(name);
+}
+
+void Engine::setFrameDuration(double seconds) {
+    epochTime_ = time_;
+    epochFrame_ = frame_;
+    frameDuration_ = seconds;
+}
+
+void Engine::step() {
+    ++frame_;
+    // Multiplying keeps game time free of the drift that adding sixtieths would build up.
+    time_ = epochTime_ + double(frame_ - epochFrame_) * frameDuration_;
+    queue_.drain();
+    runInput();
+    if (scene_) {
+        scene_->runTimers(time_);
+        scene_->runUpdates();
+        scene_->runContacts();
+        scene_->endOfFrame();
+    }
+    if (pendingLoad_) finishLoad();
+    audio_.advance(time_);
+    prefs_.commit();
+}
+
+void Engine::finishLoad() {
+    const std::string name = *pendingLoad_;
+    pendingLoad_.reset();
+    if (scene_) scene_->teardown();
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
+    (*scenes_.byName(name))(*scene_);
+    scene_->startAll();
+}
+
+void Engine::runInput() {
+    auto controls = std::move(controls_);
+    controls_.clear();
+    for (auto& control : controls) control();
+    auto taps = std::move(taps_);
+    taps_.clear();
+    for (auto& tap : taps) tap();
+}
+
+void Engine::click(std::string buttonName) {
+    controls_.push_back([this, name = std::move(buttonName)] {
+        if (!scene_) return;
+        if (Button* b = scene_->findButton(name)) clickButton(*b);
+    });
+}
+
+void Engine::call(const ClassInfo& cls, const MethodInfo& method, std::int32_t arg) {
+    controls_.push_back([this, &cls, &method, arg] {
+        if (!scene_) return;
+        if (Component* c = scene_->find(cls)) method.call(*c, arg);
+    });
+}
+
+bool Engine::runBinding(const std::string& binding) {
+    const auto dot = binding.find('.');
+    if (dot == std::string::npos) return false;
+    const auto space = binding.find(' ', dot);
+    const std::string className = binding.substr(0, dot);
+    const std::string op = binding.substr(dot + 1, space == std::string::npos ? std::string::npos : space - dot - 1);
+    const ClassInfo* cls = ClassDB::byName(className);
+    const MethodInfo* method = cls ? cls->method(op) : nullptr;
+    if (!method) return false;
+    std::int32_t arg = 0;
+    if (method->takesInt != (space != std::string::npos)) return false;
+    if (method->takesInt && bound::parse(std::string_view(binding).substr(space + 1), arg)) return false;
+    // A binding to a class the scene does not hold does nothing, like any missing lookup.
+    if (Component* c = scene_ ? scene_->find(*cls) : nullptr) method->call(*c, arg);
+    return true;
+}
+
+void Engine::clickButton(Button& button) {
+    if (!button.interactable || !button.object().live()) return;
+    selected_ = &button.object();
+    const auto bindings = button.onClick;  // an operation may change the button
+    for (const std::string& binding : bindings) {
+        if (!runBinding(binding)) log_.write("unknown operation " + binding);
+    }
+}
+
+void Engine::tapOn(GameObject& object) {
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component& c = *object.components()[i];
+        if (c.classInfo().hasTap && c.started() && object.live()) c.onTap();
+    }
+}
+
+void Engine::tapObject(std::uint64_t id) {
+    taps_.push_back([this, id] {
+        GameObject* o = scene_ ? scene_->object(id) : nullptr;
+        if (o && o->live()) tapOn(*o);
+    });
+}
+
+void Engine::tapWorld(Vec2 point) { tapCanvas(camera::worldToCanvas(point)); }
+
+void Engine::tapCanvas(Vec2 point) {
+    pointerDown(point);
+    pointerUp(point);
+}
+
+void Engine::pointerDown(Vec2 point) {
+    taps_.push_back([this, point] {
+        if (!scene_) return;
+        if (GameObject* ui = scene_->hitTestUi(point)) {
+            if (Button* b = ui->get<Button>()) {
+                b->pressed = true;
+                pressed_ = ui;
+            }
+            return;
+        }
+        if (GameObject* o = scene_->hitTestWorld(camera::canvasToWorld(point))) tapOn(*o);
+    });
+}
+
+void Engine::pointerUp(Vec2 point) {
+    taps_.push_back([this, point] {
+        GameObject* pressed = pressed_.get();
+        pressed_ = {};
+        if (!pressed || !scene_) return;
+        Button* b = pressed->get<Button>();
+        if (!b) return;
+        b->pressed = false;
+        if (scene_->hitTestUi(point) == pressed) clickButton(*b);
+    });
+}
+
+}  // namespace skypop

@@ -1,0 +1,110 @@
+#pragma once
+// The engine: owns the current scene and the services, and steps the game one fixed frame at
+// a time. Frame order: (1) the main-thread queue, (2) input: controls, then taps, (3) timers,
+// (4) per-frame handlers in creation order, (5) contacts, (6) end of frame: deferred
+// destructions, then a pending scene load; last, the store commits the frame's writes.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/AdNetwork.hpp"
+#include "platform/Audio.hpp"
+#include "platform/Log.hpp"
+#include "platform/MainThreadQueue.hpp"
+#include "platform/PrefStore.hpp"
+#include "platform/Random.hpp"
+#include "platform/Scene.hpp"
+
+namespace skypop {
+
+struct EngineOptions {
+    double frameDuration = 1.0 / 60;
+    std::uint32_t seed = 5489u;
+    AdNetwork::Mode ads = AdNetwork::Mode::Manual;
+};
+
+class Engine {
+public:
+    Engine(const SceneRegistry& scenes, PrefStore& prefs, AudioDevice& audio, const ClipBank& clips,
+           EngineOptions options = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    // Tears the scene down (its destroy handlers run) and commits the store.
+    ~Engine();
+
+    // Loads take effect at the end of the frame. False for a name or index not registered.
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    void step();
+
+    // Input for the next frame. Controls run before taps, each in the order given.
+    void click(std::string buttonName);
+    void call(const ClassInfo& cls, const MethodInfo& method, std::int32_t arg);
+    void tapObject(std::uint64_t id);
+    void tapWorld(Vec2 point);   // the user interface is tested first
+    void tapCanvas(Vec2 point);  // a press and release on the canvas
+    // A press that the front end will release later: a button is drawn pressed until then.
+    void pointerDown(Vec2 canvasPoint);
+    void pointerUp(Vec2 canvasPoint);
+
+    // Runs a bound operation ("Class.Op" or "Class.Op 5") on the scene's single Class; false
+    // when it names nothing that exists.
+    bool runBinding(const std::string& binding);
+
+    Scene* scene() const { return scene_.get(); }
+    double time() const { return time_; }
+    double deltaTime() const { return frameDuration_; }
+    std::uint64_t frameCount() const { return frame_; }
+    void setFrameDuration(double seconds);
+
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    PrefStore& prefs() { return prefs_; }
+    MainThreadQueue& queue() { return queue_; }
+    AdNetwork& ads() { return *ads_; }
+    AudioDevice& audio() { return audio_; }
+    const ClipBank& clips() const { return clips_; }
+    int newVoice() { return ++lastVoice_; }
+    std::uint64_t newObjectId() { return ++lastObjectId_; }
+
+    GameObject* selected() const { return selected_.get(); }
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    void runInput();
+    void clickButton(Button& button);
+    void tapOn(GameObject& object);
+    void finishLoad();
+
+    const SceneRegistry& scenes_;
+    PrefStore& prefs_;
+    AudioDevice& audio_;
+    const ClipBank& clips_;
+    Random random_;
+    Log log_;
+    MainThreadQueue queue_;
+    std::unique_ptr<AdNetwork> ads_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<std::string> pendingLoad_;
+
+    double frameDuration_;
+    double epochTime_ = 0;  // game time = epochTime_ + (frame_ - epochFrame_) * frameDuration_
+    std::uint64_t epochFrame_ = 0;
+    double time_ = 0;
+    std::uint64_t frame_ = 0;
+
+    std::vector<std::function<void()>> controls_;
+    std::vector<std::function<void()>> taps_;
+    Ref<GameObject> pressed_;
+    Ref<GameObject> selected_;
+    int lastVoice_ = 0;
+    std::uint64_t lastObjectId_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace skypop

@@ -1,0 +1,59 @@
+#include "platform/GameObject.hpp"
+
+#include "platform/Bind.hpp"
+#include "platform/Scene.hpp"
+
+namespace skypop {
+
+GameObject::GameObject(Scene& scene, std::uint64_t id, std::string name, GameObject* parent,
+                       bool isTemplate)
+    : scene_(scene),
+      id_(id),
+      name_(std::move(name)),
+      parent_(parent),
+      activeInHierarchy_(parent ? parent->activeInHierarchy_ : true),
+      isTemplate_(isTemplate),
+      life_(std::make_shared<const char>('\0')) {
+    if (parent_) parent_->children_.push_back(this);
+}
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::setTag(std::string tag) {
+    scene_.retag(*this, std::move(tag));
+    return *this;
+}
+
+GameObject& GameObject::setPosition(Vec3 position) {
+    position_ = position;
+    return *this;
+}
+
+GameObject& GameObject::setScale(Vec3 scale) {
+    scale_ = scale;
+    return *this;
+}
+
+GameObject& GameObject::setActive(bool active) {
+    if (active == activeSelf_) return *this;
+    activeSelf_ = active;
+    const bool wasActive = activeInHierarchy_;
+    refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+    if (!wasActive && activeInHierarchy_) scene_.objectActivated(*this);
+    return *this;
+}
+
+void GameObject::refreshActiveInHierarchy(bool parentActive) {
+    activeInHierarchy_ = parentActive && activeSelf_;
+    for (GameObject* child : children_) child->refreshActiveInHierarchy(activeInHierarchy_);
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    component->object_ = this;
+    if (component->classInfo().hasContact) ++contactHandlers_;
+    Component& c = *component;
+    components_.push_back(std::move(component));
+    scene_.registerComponent(c);
+}
+
+}  // namespace skypop

@@ -1,0 +1,98 @@
+#pragma once
+// A scene object: name, tag, active flag, place in the hierarchy, position and scale, and
+// its components. Objects are made by the scene (or copied from a template) and end by
+// destruction at the end of a frame.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.hpp"
+#include "platform/Vec.hpp"
+
+namespace skypop {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::uint64_t id, std::string name, GameObject* parent, bool isTemplate);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::uint64_t id() const { return id_; }
+    const std::string& name() const { return name_; }
+    const std::string& tag() const { return tag_; }
+    GameObject& setTag(std::string tag);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Activating an object starts its components that have not started yet.
+    GameObject& setActive(bool active);
+
+    bool isTemplate() const { return isTemplate_; }
+    bool dying() const { return dying_; }
+    // Set during the end of the frame in which a dying object is removed.
+    bool dead() const { return dead_; }
+    bool hasContactHandler() const { return contactHandlers_ > 0; }
+    // In play: not a template, not being destroyed, active with all its ancestors. Only such
+    // objects are updated, tapped, touched and found.
+    bool live() const { return activeInHierarchy_ && !dying_ && !isTemplate_; }
+
+    Vec3 position() const { return position_; }
+    GameObject& setPosition(Vec3 position);
+    // Game code moves objects as 2D points: the third coordinate becomes 0.
+    GameObject& setPosition(float x, float y) { return setPosition(Vec3{x, y, 0}); }
+    Vec3 scale() const { return scale_; }
+    GameObject& setScale(Vec3 scale);
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+
+    template <class T>
+    T& add() {
+        auto owned = std::make_unique<T>();
+        T& component = *owned;
+        attach(std::move(owned));
+        return component;
+    }
+    // The first component of this object that is a T (or derives from it), or nullptr.
+    template <class T>
+    T* get() const {
+        for (const auto& c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    void attach(std::unique_ptr<Component> component);
+
+    Scene& scene() const { return scene_; }
+    std::weak_ptr<const void> life() const { return life_; }
+
+private:
+    friend class Scene;
+    void refreshActiveInHierarchy(bool parentActive);
+
+    Scene& scene_;
+    std::uint64_t id_;
+    std::string name_;
+    std::string tag_;
+    GameObject* parent_;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 position_;
+    Vec3 scale_{1, 1, 1};
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool isTemplate_;
+    bool dying_ = false;
+    bool dead_ = false;
+    int contactHandlers_ = 0;
+    std::shared_ptr<const char> life_;
+};
+
+}  // namespace skypop

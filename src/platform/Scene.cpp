@@ -1,0 +1,316 @@
+#include "platform/Scene.hpp"
+
+#include <algorithm>
+
+#include "platform/Engine.hpp"
+#include "platform/Ui.hpp"
+
+namespace skypop {
+
+namespace {
+template <class List>
+void insertById(List& list, GameObject* o) {
+    auto at = std::lower_bound(list.begin(), list.end(), o,
+                               [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
+    list.insert(at, o);
+}
+
+void forSubtree(GameObject& root, const std::function<void(GameObject&)>& fn) {
+    fn(root);
+    // A handler may add children while we walk; index, don't iterate.
+    for (std::size_t i = 0; i < root.children().size(); ++i) forSubtree(*root.children()[i], fn);
+}
+}  // namespace
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() = default;
+
+GameObject& Scene::make(std::string name, GameObject* parent, bool isTemplate) {
+    auto owned = std::make_unique<GameObject>(*this, engine_.newObjectId(), std::move(name), parent,
+                                              isTemplate || (parent && parent->isTemplate()));
+    GameObject& o = *owned;
+    if (o.isTemplate()) {
+        templates_.push_back(std::move(owned));
+    } else {
+        objects_.push_back(std::move(owned));
+        byId_[o.id()] = &o;
+        byName_[o.name()].push_back(&o);
+    }
+    return o;
+}
+
+GameObject& Scene::create(std::string name, GameObject* parent) { return make(std::move(name), parent, false); }
+
+GameObject& Scene::createTemplate(std::string name, GameObject* parent) {
+    return make(std::move(name), parent, true);
+}
+
+void Scene::retag(GameObject& o, std::string tag) {
+    if (o.tag_ == tag) return;
+    if (!o.isTemplate()) {
+        if (!o.tag_.empty()) std::erase(byTag_[o.tag_], &o);
+        if (!tag.empty()) insertById(byTag_[tag], &o);
+    }
+    o.tag_ = std::move(tag);
+}
+
+void Scene::registerComponent(Component& c) {
+    GameObject& o = c.object();
+    if (o.isTemplate()) return;
+    const ClassInfo& cls = c.classInfo();
+    if (byClass_.size() <= cls.id) byClass_.resize(cls.id + 1);
+    byClass_[cls.id].push_back(&c);
+    if (cls.hasUpdate) updaters_.push_back(&c);
+    if (auto* collider = dynamic_cast<Collider*>(&c)) contacts_.add(*collider);
+    if (dynamic_cast<Button*>(&c) || dynamic_cast<Image*>(&c)) {
+        if (uiTargets_.empty() || uiTargets_.back() != &o) uiTargets_.push_back(&o);
+    }
+    if (started_ && !tearingDown_ && copying_ == 0 && o.live() && !c.started_) {
+        c.started_ = true;
+        c.start();
+    }
+}
+
+GameObject& Scene::copyTree(const GameObject& source, GameObject* parent, Vec3 offset, CopyMap& map) {
+    GameObject& copy = make(source.name(), parent, false);
+    map[&source] = &copy;
+    copy.activeSelf_ = source.activeSelf_;
+    copy.refreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+    copy.scale_ = source.scale_;
+    const Vec3 p = source.position_;
+    copy.position_ = {p.x + offset.x, p.y + offset.y, p.z + offset.z};
+    retag(copy, source.tag_);
+    for (const auto& c : source.components_) copy.attach(c->clone());
+    for (const GameObject* child : source.children_) copyTree(*child, &copy, offset, map);
+    return copy;
+}
+
+GameObject* Scene::instantiate(const GameObject& original, Vec3 position) {
+    if (tearingDown_) return nullptr;
+    CopyMap map;
+    ++copying_;
+    const Vec3 from = original.position();
+    GameObject& root = copyTree(original, nullptr, {position.x - from.x, position.y - from.y, position.z - from.z}, map);
+    root.position_ = position;
+    for (const auto& [source, copy] : map) {
+        for (std::size_t i = 0; i < copy->components_.size(); ++i) {
+            Component& c = *copy->components_[i];
+            for (const FieldInfo& f : c.classInfo().fields) {
+                if (f.remap) f.remap(c, map);
+            }
+        }
+    }
+    --copying_;
+    if (started_) startComponents(root);
+    return &root;
+}
+
+void Scene::startComponents(GameObject& root) {
+    forSubtree(root, [](GameObject& o) {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (c.started_ || !o.live()) continue;
+            c.started_ = true;
+            c.start();
+        }
+    });
+}
+
+void Scene::objectActivated(GameObject& root) {
+    if (started_ && !tearingDown_ && !root.isTemplate()) startComponents(root);
+}
+
+void Scene::startAll() {
+    started_ = true;
+    const std::size_t count = objects_.size();
+    for (bool first : {true, false}) {
+        for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+            GameObject& o = *objects_[i];
+            for (std::size_t k = 0; k < o.components_.size(); ++k) {
+                Component& c = *o.components_[k];
+                if (c.started_ || !o.live() || c.classInfo().startsFirst != first) continue;
+                c.started_ = true;
+                c.start();
+            }
+        }
+    }
+}
+
+void Scene::runUpdates() {
+    // Components added during the loop wait for the next frame.
+    const std::size_t count = updaters_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && c->object().live()) c->update();
+    }
+}
+
+void Scene::destroy(GameObject& object) {
+    if (object.dying_ || object.isTemplate()) return;
+    forSubtree(object, [](GameObject& o) { o.dying_ = true; });
+    dying_.push_back(&object);
+}
+
+void Scene::runDestroyHandlers(GameObject& root) {
+    forSubtree(root, [](GameObject& o) {
+        if (o.dead_) return;
+        o.dead_ = true;
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (c.started_) c.onDestroy();
+        }
+    });
+}
+
+void Scene::endOfFrame() {
+    if (dying_.empty()) return;
+    // Destroy handlers may destroy more; those go in this same frame.
+    while (!dying_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(dying_);
+        for (GameObject* o : batch) runDestroyHandlers(*o);
+    }
+    removeDead();
+}
+
+void Scene::removeDead() {
+    auto dead = [](const auto* x) { return x->object().dead(); };
+    auto deadObject = [](const GameObject* o) { return o->dead(); };
+    for (auto& owned : objects_) {
+        GameObject& o = *owned;
+        if (!o.dead_) continue;
+        if (o.parent_ && !o.parent_->dead_) std::erase(o.parent_->children_, &o);
+        byId_.erase(o.id());
+    }
+    std::erase_if(updaters_, dead);
+    for (auto& list : byClass_) std::erase_if(list, dead);
+    for (auto& [tag, list] : byTag_) std::erase_if(list, deadObject);
+    for (auto& [name, list] : byName_) std::erase_if(list, deadObject);
+    std::erase_if(uiTargets_, deadObject);
+    contacts_.removeDead();
+    timers_.removeIf([](const Component& owner) { return owner.object().dead(); });
+    std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+}
+
+void Scene::teardown() {
+    endOfFrame();
+    tearingDown_ = true;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        for (std::size_t k = 0; k < o.components_.size(); ++k) {
+            Component& c = *o.components_[k];
+            if (c.started_) c.onDestroy();
+        }
+    }
+    for (auto& o : objects_) o->dead_ = true;
+    timers_.clear();
+    dying_.clear();
+    updaters_.clear();
+    byClass_.clear();
+    byTag_.clear();
+    byName_.clear();
+    byId_.clear();
+    uiTargets_.clear();
+    contacts_.removeDead();
+    objects_.clear();
+    templates_.clear();
+}
+
+Component* Scene::find(const ClassInfo& cls) const {
+    if (cls.id >= byClass_.size()) return nullptr;
+    for (Component* c : byClass_[cls.id]) {
+        if (c->object().live()) return c;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return out;
+    for (GameObject* o : it->second) {
+        if (o->live()) out.push_back(o);
+    }
+    return out;
+}
+
+GameObject* Scene::findByName(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second) {
+        if (o->live()) return o;
+    }
+    return nullptr;
+}
+
+GameObject* Scene::object(std::uint64_t id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+std::vector<GameObject*> Scene::objects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    for (const auto& o : objects_) {
+        if (!o->dead_) out.push_back(o.get());
+    }
+    return out;
+}
+
+Button* Scene::findButton(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second) {
+        if (!o->live()) continue;
+        if (auto* b = o->get<Button>()) return b;
+    }
+    return nullptr;
+}
+
+GameObject* Scene::hitTestUi(Vec2 p) const {
+    for (auto it = uiTargets_.rbegin(); it != uiTargets_.rend(); ++it) {
+        GameObject* o = *it;
+        if (!o->live()) continue;
+        const Layout* layout = o->get<Layout>();
+        if (!layout || !layout->contains(p)) continue;
+        if (const Button* b = o->get<Button>(); b && b->interactable) return o;
+        if (const Image* img = o->get<Image>(); img && img->blocksTaps) return o;
+    }
+    return nullptr;
+}
+
+void SceneRegistry::add(std::string name, int buildIndex, SceneBuilder builder) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.name == name; });
+    entries_.push_back({std::move(name), buildIndex, std::move(builder)});
+}
+
+const SceneBuilder* SceneRegistry::byName(std::string_view name) const {
+    for (const Entry& e : entries_) {
+        if (e.name == name) return &e.build;
+    }
+    return nullptr;
+}
+
+std::string SceneRegistry::nameOf(int buildIndex) const {
+    for (const Entry& e : entries_) {
+        if (e.index == buildIndex) return e.name;
+    }
+    return {};
+}
+
+int SceneRegistry::indexOf(std::string_view name) const {
+    for (const Entry& e : entries_) {
+        if (e.name == name) return e.index;
+    }
+    return -1;
+}
+
+std::vector<std::string> SceneRegistry::names() const {
+    std::vector<std::string> out;
+    for (const Entry& e : entries_) out.push_back(e.name);
+    return out;
+}
+
+}  // namespace skypop

@@ -1,0 +1,134 @@
+#pragma once
+// A scene: the objects of one load, their templates, and the indexes that make lookups cost
+// the same with ten objects or a hundred thousand.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Bind.hpp"
+#include "platform/Contacts.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Timers.hpp"
+
+namespace skypop {
+
+class Button;
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    Engine& engine() const { return engine_; }
+    bool started() const { return started_; }
+
+    // Building. A child of a template is part of the template.
+    GameObject& create(std::string name, GameObject* parent = nullptr);
+    GameObject& createTemplate(std::string name, GameObject* parent = nullptr);
+
+    // A live deep copy of `original` (a template or a live object) at `position`: its
+    // children and components with their field values; references into the original point
+    // into the copy. The copy's start handlers run before this returns. nullptr while the
+    // scene is being torn down.
+    GameObject* instantiate(const GameObject& original, Vec3 position);
+    // Marks the object and its children; they go at the end of the frame. Twice is harmless.
+    void destroy(GameObject& object);
+
+    // Lookups: live objects only (never templates, inactive, dying or dead ones).
+    template <class T>
+    T* find() const {
+        return static_cast<T*>(find(ClassDB::of<T>()));
+    }
+    Component* find(const ClassInfo& cls) const;
+    std::vector<GameObject*> findWithTag(std::string_view tag) const;
+    GameObject* findByName(std::string_view name) const;
+    // Any object of the scene that is not a template, by id (inactive ones too).
+    GameObject* object(std::uint64_t id) const;
+    // Every object that is not a template, in creation order.
+    std::vector<GameObject*> objects() const;
+    // The active button (not a template) with this name, or nullptr.
+    Button* findButton(std::string_view name) const;
+
+    // Frame steps, called by the engine in frame order.
+    void startAll();
+    void runTimers(double now) { timers_.run(now); }
+    void runUpdates();
+    void runContacts() { contacts_.run(); }
+    GameObject* hitTestWorld(Vec2 point) const { return contacts_.hitTest(point); }
+    // The topmost active control under a canvas point: a button, or an image that blocks.
+    GameObject* hitTestUi(Vec2 canvasPoint) const;
+    void endOfFrame();
+    // Runs every destroy handler while the scene can still be looked up, then frees it all.
+    void teardown();
+
+    Timers& timers() { return timers_; }
+    const std::vector<Collider*>& colliders() const { return contacts_.colliders(); }
+
+private:
+    friend class GameObject;
+    GameObject& make(std::string name, GameObject* parent, bool isTemplate);
+    void registerComponent(Component& c);
+    void startComponents(GameObject& root);
+    void objectActivated(GameObject& root);
+    void removeDead();
+    void retag(GameObject& object, std::string tag);
+    GameObject& copyTree(const GameObject& source, GameObject* parent, Vec3 offset, CopyMap& map);
+    void runDestroyHandlers(GameObject& root);
+
+    Engine& engine_;
+    std::string name_;
+    int buildIndex_;
+    bool started_ = false;
+    bool tearingDown_ = false;
+    int copying_ = 0;  // starts wait until a template copy is complete
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::unordered_map<std::uint64_t, GameObject*> byId_;
+    std::vector<std::vector<Component*>> byClass_;  // by class id, creation order
+    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+    std::vector<Component*> updaters_;  // components with a per-frame hook, creation order
+    std::vector<GameObject*> uiTargets_;  // objects with a button or an image
+    std::vector<GameObject*> dying_;
+    Contacts contacts_;
+    Timers timers_;
+};
+
+// Scene builders, by name and build index.
+using SceneBuilder = std::function<void(Scene&)>;
+
+class SceneRegistry {
+public:
+    void add(std::string name, int buildIndex, SceneBuilder builder);
+    const SceneBuilder* byName(std::string_view name) const;
+    // The name registered under a build index, or empty.
+    std::string nameOf(int buildIndex) const;
+    int indexOf(std::string_view name) const;
+    std::vector<std::string> names() const;
+
+private:
+    struct Entry {
+        std::string name;
+        int index;
+        SceneBuilder build;
+    };
+    std::vector<Entry> entries_;
+};
+
+template <class T>
+T* Component::find() const {
+    return scene().find<T>();
+}
+
+}  // namespace skypop
