@@ -43,8 +43,12 @@ void AudioSource::stop() {
     if (voice_ != 0) engine().audio().stop(voice_);
 }
 
-bool AudioSource::isPlaying() const { return voice_ != 0 && engine().audio().isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ != 0 && engine().audio().isPlaying(voice_);
+}
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 }  // namespace skypop

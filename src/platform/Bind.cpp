@@ -19,12 +19,14 @@ std::map<std::string, const ClassInfo*, std::less<>>& registry() {
 }  // namespace
 
 const FieldInfo* ClassInfo::field(std::string_view wanted) const {
-    auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == wanted; });
+    auto it = std::find_if(fields.begin(), fields.end(),
+                           [&](const FieldInfo& f) { return f.name == wanted; });
     return it == fields.end() ? nullptr : &*it;
 }
 
 const MethodInfo* ClassInfo::method(std::string_view wanted) const {
-    auto it = std::find_if(methods.begin(), methods.end(), [&](const MethodInfo& m) { return m.name == wanted; });
+    auto it = std::find_if(methods.begin(), methods.end(),
+                           [&](const MethodInfo& m) { return m.name == wanted; });
     return it == methods.end() ? nullptr : &*it;
 }
 
@@ -39,7 +41,9 @@ std::vector<const ClassInfo*> ClassDB::all() {
     return out;
 }
 
-std::uint32_t ClassDB::count() { return static_cast<std::uint32_t>(registry().size()); }
+std::uint32_t ClassDB::count() {
+    return static_cast<std::uint32_t>(registry().size());
+}
 
 std::uint32_t ClassDB::enroll(ClassInfo* info) {
     const auto id = static_cast<std::uint32_t>(registry().size());
@@ -49,10 +53,18 @@ std::uint32_t ClassDB::enroll(ClassInfo* info) {
 
 namespace bound {
 
-Json dump(std::int32_t v) { return v; }
-Json dump(bool v) { return v; }
-Json dump(const std::string& v) { return v; }
-Json dump(double v) { return v; }
+Json dump(std::int32_t v) {
+    return v;
+}
+Json dump(bool v) {
+    return v;
+}
+Json dump(const std::string& v) {
+    return v;
+}
+Json dump(double v) {
+    return v;
+}
 
 // A float dumps as the shortest decimal that reads back as the same float: 0.05, not
 // 0.05000000074505806.
@@ -64,12 +76,15 @@ Json dump(float v) {
     return shortest;
 }
 
-Json dump(const Sprite& v) { return v.empty() ? Json(nullptr) : Json(v.id); }
+Json dump(const Sprite& v) {
+    return v.empty() ? Json(nullptr) : Json(v.id);
+}
 
 Json dump(const Ref<GameObject>& v) {
     const GameObject* o = v.get();
     if (!o) return nullptr;
-    return Json{{"name", o->name()}, {"active", o->activeSelf()}, {"inHierarchy", o->activeInHierarchy()}};
+    return Json{
+        {"name", o->name()}, {"active", o->activeSelf()}, {"inHierarchy", o->activeInHierarchy()}};
 }
 
 Json dump(const Ref<Label>& v) {
@@ -128,8 +143,12 @@ static std::optional<std::string> parseFloating(std::string_view text, F& out) {
     return std::nullopt;
 }
 
-std::optional<std::string> parse(std::string_view text, float& out) { return parseFloating(text, out); }
-std::optional<std::string> parse(std::string_view text, double& out) { return parseFloating(text, out); }
+std::optional<std::string> parse(std::string_view text, float& out) {
+    return parseFloating(text, out);
+}
+std::optional<std::string> parse(std::string_view text, double& out) {
+    return parseFloating(text, out);
+}
 
 std::optional<std::string> parse(std::string_view text, bool& out) {
     if (text == "true") {

@@ -147,8 +147,8 @@ public:
     }
 
     Binder& method(std::string name, void (T::*op)()) {
-        info_.methods.push_back(
-            {std::move(name), false, [op](Component& c, std::int32_t) { (static_cast<T&>(c).*op)(); }});
+        info_.methods.push_back({std::move(name), false,
+                                 [op](Component& c, std::int32_t) { (static_cast<T&>(c).*op)(); }});
         return *this;
     }
 
@@ -178,7 +178,7 @@ private:
 
 template <class T>
 const ClassInfo& ClassDB::of() {
-    static const ClassInfo& info = [] () -> ClassInfo& {
+    static const ClassInfo& info = []() -> ClassInfo& {
         static ClassInfo built;
         built.name = T::kClassName;
         built.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;

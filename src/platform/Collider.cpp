@@ -7,7 +7,9 @@
 
 namespace skypop {
 
-void Collider::bind(Binder<Collider>& b) { b.engineClass(); }
+void Collider::bind(Binder<Collider>& b) {
+    b.engineClass();
+}
 
 Collider& Collider::circle(float radius) {
     shape_ = Shape::Circle;

@@ -4,30 +4,56 @@
 
 namespace skypop {
 
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
-PrefStore& Component::prefs() const { return engine().prefs(); }
-Random& Component::random() const { return engine().random(); }
-AdNetwork& Component::ads() const { return engine().ads(); }
-double Component::time() const { return engine().time(); }
-void Component::log(std::string line) const { engine().log().write(std::move(line)); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
+PrefStore& Component::prefs() const {
+    return engine().prefs();
+}
+Random& Component::random() const {
+    return engine().random();
+}
+AdNetwork& Component::ads() const {
+    return engine().ads();
+}
+double Component::time() const {
+    return engine().time();
+}
+void Component::log(std::string line) const {
+    engine().log().write(std::move(line));
+}
 
 GameObject* Component::instantiate(const Ref<GameObject>& original, Vec3 position) const {
     GameObject* source = original.get();
     return source ? scene().instantiate(*source, position) : nullptr;
 }
 
-void Component::destroy(GameObject& target) const { target.scene().destroy(target); }
+void Component::destroy(GameObject& target) const {
+    target.scene().destroy(target);
+}
 
 void Component::invokeRepeating(std::function<void()> fn, double firstDelay, double interval) {
     scene().timers().add(*this, std::move(fn), time() + firstDelay, interval);
 }
 
-void Component::loadScene(const std::string& name) const { engine().loadScene(name); }
-void Component::loadScene(int buildIndex) const { engine().loadScene(buildIndex); }
-void Component::quit() const { engine().quit(); }
+void Component::loadScene(const std::string& name) const {
+    engine().loadScene(name);
+}
+void Component::loadScene(int buildIndex) const {
+    engine().loadScene(buildIndex);
+}
+void Component::quit() const {
+    engine().quit();
+}
 
-std::weak_ptr<const void> lifeOf(const GameObject& object) { return object.life(); }
-std::weak_ptr<const void> lifeOf(const Component& component) { return component.object().life(); }
+std::weak_ptr<const void> lifeOf(const GameObject& object) {
+    return object.life();
+}
+std::weak_ptr<const void> lifeOf(const Component& component) {
+    return component.object().life();
+}
 
 }  // namespace skypop

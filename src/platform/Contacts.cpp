@@ -42,7 +42,8 @@ void Contacts::buildGrid() {
         gridBounds_ = {std::min(gridBounds_.minX, b.minX), std::min(gridBounds_.minY, b.minY),
                        std::max(gridBounds_.maxX, b.maxX), std::max(gridBounds_.maxY, b.maxY)};
     }
-    const int side = std::clamp(static_cast<int>(std::sqrt(handlers_.size())) * 4, 1, kMaxCellsPerAxis);
+    const int side =
+        std::clamp(static_cast<int>(std::sqrt(handlers_.size())) * 4, 1, kMaxCellsPerAxis);
     cols_ = rows_ = side;
     cellW_ = std::max((gridBounds_.maxX - gridBounds_.minX) / cols_, 1e-6f);
     cellH_ = std::max((gridBounds_.maxY - gridBounds_.minY) / rows_, 1e-6f);

@@ -5,8 +5,8 @@
 
 namespace skypop {
 
-Engine::Engine(const SceneRegistry& scenes, PrefStore& prefs, AudioDevice& audio, const ClipBank& clips,
-               EngineOptions options)
+Engine::Engine(const SceneRegistry& scenes, PrefStore& prefs, AudioDevice& audio,
+               const ClipBank& clips, EngineOptions options)
     : scenes_(scenes),
       prefs_(prefs),
       audio_(audio),
@@ -93,13 +93,15 @@ bool Engine::runBinding(const std::string& binding) {
     if (dot == std::string::npos) return false;
     const auto space = binding.find(' ', dot);
     const std::string className = binding.substr(0, dot);
-    const std::string op = binding.substr(dot + 1, space == std::string::npos ? std::string::npos : space - dot - 1);
+    const std::string op =
+        binding.substr(dot + 1, space == std::string::npos ? std::string::npos : space - dot - 1);
     const ClassInfo* cls = ClassDB::byName(className);
     const MethodInfo* method = cls ? cls->method(op) : nullptr;
     if (!method) return false;
     std::int32_t arg = 0;
     if (method->takesInt != (space != std::string::npos)) return false;
-    if (method->takesInt && bound::parse(std::string_view(binding).substr(space + 1), arg)) return false;
+    if (method->takesInt && bound::parse(std::string_view(binding).substr(space + 1), arg))
+        return false;
     // A binding to a class the scene does not hold does nothing, like any missing lookup.
     if (Component* c = scene_ ? scene_->find(*cls) : nullptr) method->call(*c, arg);
     return true;
@@ -128,7 +130,9 @@ void Engine::tapObject(std::uint64_t id) {
     });
 }
 
-void Engine::tapWorld(Vec2 point) { tapCanvas(camera::worldToCanvas(point)); }
+void Engine::tapWorld(Vec2 point) {
+    tapCanvas(camera::worldToCanvas(point));
+}
 
 void Engine::tapCanvas(Vec2 point) {
     pointerDown(point);

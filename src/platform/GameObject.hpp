@@ -18,7 +18,8 @@ class Scene;
 
 class GameObject {
 public:
-    GameObject(Scene& scene, std::uint64_t id, std::string name, GameObject* parent, bool isTemplate);
+    GameObject(Scene& scene, std::uint64_t id, std::string name, GameObject* parent,
+               bool isTemplate);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();

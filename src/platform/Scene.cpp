@@ -10,8 +10,9 @@ namespace skypop {
 namespace {
 template <class List>
 void insertById(List& list, GameObject* o) {
-    auto at = std::lower_bound(list.begin(), list.end(), o,
-                               [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
+    auto at = std::lower_bound(
+        list.begin(), list.end(), o,
+        [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
     list.insert(at, o);
 }
 
@@ -41,7 +42,9 @@ GameObject& Scene::make(std::string name, GameObject* parent, bool isTemplate) {
     return o;
 }
 
-GameObject& Scene::create(std::string name, GameObject* parent) { return make(std::move(name), parent, false); }
+GameObject& Scene::create(std::string name, GameObject* parent) {
+    return make(std::move(name), parent, false);
+}
 
 GameObject& Scene::createTemplate(std::string name, GameObject* parent) {
     return make(std::move(name), parent, true);
@@ -73,7 +76,8 @@ void Scene::registerComponent(Component& c) {
     }
 }
 
-GameObject& Scene::copyTree(const GameObject& source, GameObject* parent, Vec3 offset, CopyMap& map) {
+GameObject& Scene::copyTree(const GameObject& source, GameObject* parent, Vec3 offset,
+                            CopyMap& map) {
     GameObject& copy = make(source.name(), parent, false);
     map[&source] = &copy;
     copy.activeSelf_ = source.activeSelf_;
@@ -92,7 +96,8 @@ GameObject* Scene::instantiate(const GameObject& original, Vec3 position) {
     CopyMap map;
     ++copying_;
     const Vec3 from = original.position();
-    GameObject& root = copyTree(original, nullptr, {position.x - from.x, position.y - from.y, position.z - from.z}, map);
+    GameObject& root = copyTree(
+        original, nullptr, {position.x - from.x, position.y - from.y, position.z - from.z}, map);
     root.position_ = position;
     for (const auto& [source, copy] : map) {
         for (std::size_t i = 0; i < copy->components_.size(); ++i) {

@@ -98,7 +98,7 @@ private:
     std::vector<std::vector<Component*>> byClass_;  // by class id, creation order
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
-    std::vector<Component*> updaters_;  // components with a per-frame hook, creation order
+    std::vector<Component*> updaters_;    // components with a per-frame hook, creation order
     std::vector<GameObject*> uiTargets_;  // objects with a button or an image
     std::vector<GameObject*> dying_;
     Contacts contacts_;

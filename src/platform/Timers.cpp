@@ -13,7 +13,8 @@ constexpr double kTimeSlack = 1e-9;
 }  // namespace
 
 void Timers::add(Component& owner, std::function<void()> fn, double due, double interval) {
-    timers_.push_back(std::make_unique<Timer>(Timer{&owner, std::move(fn), due, interval, nextSeq_++}));
+    timers_.push_back(
+        std::make_unique<Timer>(Timer{&owner, std::move(fn), due, interval, nextSeq_++}));
 }
 
 void Timers::run(double now) {

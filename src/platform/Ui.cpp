@@ -4,9 +4,15 @@
 
 namespace skypop {
 
-void Layout::bind(Binder<Layout>& b) { b.engineClass(); }
-void Label::bind(Binder<Label>& b) { b.engineClass().field("text", &Label::text).field("drawn", &Label::drawn); }
-void Image::bind(Binder<Image>& b) { b.engineClass().field("sprite", &Image::sprite); }
+void Layout::bind(Binder<Layout>& b) {
+    b.engineClass();
+}
+void Label::bind(Binder<Label>& b) {
+    b.engineClass().field("text", &Label::text).field("drawn", &Label::drawn);
+}
+void Image::bind(Binder<Image>& b) {
+    b.engineClass().field("sprite", &Image::sprite);
+}
 void Button::bind(Binder<Button>& b) {
     b.engineClass().field("image", &Button::image).field("interactable", &Button::interactable);
 }

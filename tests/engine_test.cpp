@@ -1,0 +1,396 @@
+// The engine rules the game relies on, each shown in a small fixture scene.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Camera.hpp"
+#include "platform/Platform.hpp"
+
+namespace skypop {
+namespace {
+
+std::vector<std::string> journal;  // what the probes saw, in order
+
+// Starts before every other component, as the store's first-run writer must.
+class Keeper : public Behaviour<Keeper> {
+public:
+    static constexpr const char* kClassName = "Keeper";
+    static void bind(Binder<Keeper>& b) { b.startFirst(); }
+    void start() override { journal.push_back("keeper: start"); }
+};
+
+// Writes every hook it receives to the journal, prefixed with its label.
+class Probe : public Behaviour<Probe> {
+public:
+    static constexpr const char* kClassName = "Probe";
+    static void bind(Binder<Probe>& b) {
+        b.field("label", &Probe::label)
+            .field("target", &Probe::target)
+            .method("Ping", &Probe::Ping);
+    }
+
+    std::string label;
+    Ref<GameObject> target;
+    int updates = 0;
+
+    void start() override { note("start"); }
+    void update() override { ++updates; }
+    void onTap() override { note("tap"); }
+    void onContact(GameObject& other) override { note("contact " + other.name()); }
+    void onDestroy() override {
+        // The rest of the scene can still be looked up while it is torn down.
+        note(std::string("destroy") + (find<Keeper>() ? " sees keeper" : ""));
+    }
+    void Ping() { note("ping"); }
+
+private:
+    void note(const std::string& what) const { journal.push_back(label + ": " + what); }
+};
+
+// Answers taps only, so overlapping targets do not touch each other.
+class Tappable : public Behaviour<Tappable> {
+public:
+    static constexpr const char* kClassName = "Tappable";
+    static void bind(Binder<Tappable>&) {}
+    std::string label;
+    void onTap() override { journal.push_back(label + ": tap"); }
+};
+
+class Ticker : public Behaviour<Ticker> {
+public:
+    static constexpr const char* kClassName = "Ticker";
+    static void bind(Binder<Ticker>&) {}
+    double interval = 2;
+    std::vector<double> ticks;
+    void start() override {
+        invokeRepeating([this] { ticks.push_back(time()); }, 0, interval);
+    }
+};
+
+using Build = std::function<void(Scene&)>;
+
+struct World {
+    explicit World(
+        Build first, Build second = [](Scene&) {})
+        : audio(clips), engine(scenes, prefs, audio, clips) {
+        scenes.add("First", 0, std::move(first));
+        scenes.add("Second", 1, std::move(second));
+        journal.clear();
+        engine.loadScene("First");
+        engine.step();
+    }
+    Scene& scene() { return *engine.scene(); }
+    SceneRegistry scenes;
+    MemoryPrefStore prefs;
+    ClipBank clips;
+    RecordingAudioDevice audio;
+    Engine engine;
+};
+
+Probe& probe(Scene& s, const std::string& name, GameObject* parent = nullptr) {
+    auto& p = s.create(name, parent).add<Probe>();
+    p.label = name;
+    return p;
+}
+
+TEST(Engine, DestructionWaitsForTheEndOfTheFrameAndHappensOnce) {
+    World w([](Scene& s) { probe(s, "a"); });
+    GameObject* a = w.scene().findByName("a");
+    ASSERT_NE(a, nullptr);
+    Ref<GameObject> ref = a;
+    w.scene().destroy(*a);
+    w.scene().destroy(*a);
+    EXPECT_TRUE(a->dying());
+    EXPECT_EQ(w.scene().find<Probe>(), nullptr) << "a dying object is never found";
+    EXPECT_TRUE(ref) << "still there until the end of the frame";
+    journal.clear();
+    w.engine.step();
+    EXPECT_EQ(journal, std::vector<std::string>{"a: destroy"});
+    EXPECT_FALSE(ref) << "a reference to a destroyed object reads null";
+    EXPECT_TRUE(w.scene().objects().empty());
+}
+
+TEST(Engine, DestroyingAParentTakesItsChildren) {
+    World w([](Scene& s) {
+        GameObject& panel = s.create("panel");
+        probe(s, "child", &panel);
+    });
+    w.scene().destroy(*w.scene().findByName("panel"));
+    w.engine.step();
+    EXPECT_EQ(w.scene().findByName("child"), nullptr);
+    EXPECT_TRUE(w.scene().objects().empty());
+}
+
+TEST(Engine, LookupsSkipTemplatesInactiveAndDyingObjects) {
+    World w([](Scene& s) {
+        GameObject& t = s.createTemplate("tmpl").setTag("Enemy");
+        t.add<Probe>().label = "tmpl";
+        GameObject& off = s.create("off").setTag("Enemy");
+        off.add<Probe>().label = "off";
+        off.setActive(false);
+        GameObject& parentOff = s.create("parentOff");
+        parentOff.setActive(false);
+        probe(s, "underOff", &parentOff);
+    });
+    Scene& s = w.scene();
+    EXPECT_EQ(s.find<Probe>(), nullptr);
+    EXPECT_TRUE(s.findWithTag("Enemy").empty());
+    EXPECT_EQ(s.findByName("tmpl"), nullptr);
+    EXPECT_EQ(s.findByName("underOff"), nullptr);
+    EXPECT_EQ(s.findByName("off"), nullptr);
+
+    GameObject* off = s.objects()[0];
+    ASSERT_EQ(off->name(), "off");
+    off->setActive(true);
+    ASSERT_NE(s.find<Probe>(), nullptr);
+    EXPECT_EQ(s.find<Probe>()->label, "off");
+    EXPECT_EQ(s.findWithTag("Enemy"), std::vector<GameObject*>{off});
+}
+
+TEST(Engine, ACopyIsLiveStartsAtOnceAndPointsIntoItself) {
+    World w([](Scene& s) {
+        GameObject& t = s.createTemplate("balloon").setTag("Enemy");
+        GameObject& string = s.createTemplate("string", &t);
+        auto& p = t.add<Probe>();
+        p.label = "copy";
+        p.target = &string;  // inside the template: the copy must point at its own string
+        GameObject& keep = s.create("outside");
+        auto& spawner = keep.add<Probe>();
+        spawner.label = "spawner";
+        spawner.target = &t;
+    });
+    Scene& s = w.scene();
+    GameObject& tmpl = *s.find<Probe>()->target.get();
+    journal.clear();
+    GameObject* copy = s.instantiate(tmpl, {3, -8, 5});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(journal, std::vector<std::string>{"copy: start"})
+        << "start runs right after the copy";
+    EXPECT_FALSE(copy->isTemplate());
+    EXPECT_EQ(copy->tag(), "Enemy");
+    EXPECT_FLOAT_EQ(copy->position().x, 3);
+    EXPECT_FLOAT_EQ(copy->position().z, 5);
+    Probe* cp = copy->get<Probe>();
+    ASSERT_EQ(copy->children().size(), 1u);
+    EXPECT_EQ(cp->target.get(), copy->children()[0]);
+    EXPECT_NE(cp->target.get(), tmpl.children()[0]);
+    EXPECT_EQ(s.findWithTag("Enemy"), std::vector<GameObject*>{copy});
+    EXPECT_TRUE(tmpl.isTemplate()) << "the template stays out of play";
+}
+
+TEST(Engine, AnInactiveObjectStartsAtItsFirstActivationOnly) {
+    World w([](Scene& s) {
+        GameObject& spawner2 = s.create("spawner2");
+        spawner2.add<Probe>().label = "spawner2";
+        spawner2.setActive(false);
+    });
+    EXPECT_TRUE(journal.empty());
+    GameObject& obj = *w.scene().objects()[0];
+    obj.setActive(true);
+    obj.setActive(false);
+    obj.setActive(true);
+    EXPECT_EQ(journal, std::vector<std::string>{"spawner2: start"});
+}
+
+TEST(Engine, ALoadTearsTheOldSceneDownBeforeTheNewOneStartsWithTheKeeperFirst) {
+    World w(
+        [](Scene& s) {
+            s.create("keeper").add<Keeper>();
+            probe(s, "old");
+        },
+        [](Scene& s) {
+            probe(s, "new");
+            s.create("keeper").add<Keeper>();
+        });
+    EXPECT_EQ(journal, (std::vector<std::string>{"keeper: start", "old: start"}));
+    journal.clear();
+    const double before = w.engine.time();
+    ASSERT_TRUE(w.engine.loadScene("Second"));
+    EXPECT_EQ(w.scene().name(), "First") << "a load waits for the end of the frame";
+    w.engine.step();
+    EXPECT_EQ(w.scene().name(), "Second");
+    EXPECT_EQ(journal, (std::vector<std::string>{"old: destroy sees keeper", "keeper: start",
+                                                 "new: start"}));
+    EXPECT_GT(w.engine.time(), before) << "game time runs on across scenes";
+    EXPECT_FALSE(w.engine.loadScene("Nowhere"));
+    EXPECT_FALSE(w.engine.loadScene(7));
+    EXPECT_TRUE(w.engine.loadScene(0));
+}
+
+TEST(Engine, TimersTickByGameTimeFromTheirStart) {
+    struct Case {
+        double frameRate, interval;
+        std::vector<double> expected;  // tick times over the first 7 s after the start
+    };
+    for (const Case& c :
+         {Case{60, 2, {0, 2, 4, 6}}, Case{60, 3, {0, 3, 6}}, Case{30, 2.5, {0, 2.5, 5}}}) {
+        SCOPED_TRACE(c.interval);
+        World w([&](Scene& s) { s.create("ticker").add<Ticker>().interval = c.interval; });
+        w.engine.setFrameDuration(1 / c.frameRate);
+        const double t0 = w.engine.time();
+        while (w.engine.time() < t0 + 7) w.engine.step();
+        const auto& ticks = w.scene().find<Ticker>()->ticks;
+        ASSERT_EQ(ticks.size(), c.expected.size());
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            // each tick lands in the first frame at or after its due time
+            EXPECT_GE(ticks[i] - t0, c.expected[i] - 1e-9);
+            EXPECT_LT(ticks[i] - t0, c.expected[i] + 1 / c.frameRate + 1e-9);
+        }
+    }
+}
+
+TEST(Engine, ATimerDiesWithItsComponent) {
+    World w([](Scene& s) { s.create("ticker").add<Ticker>(); });
+    Ticker* t = w.scene().find<Ticker>();
+    w.scene().destroy(t->object());
+    w.engine.step();
+    EXPECT_EQ(w.scene().timers().size(), 0u);
+    for (int i = 0; i < 300; ++i) w.engine.step();  // would touch the freed ticker
+}
+
+TEST(Engine, AContactIsReportedOnceWhenItBegins) {
+    World w([](Scene& s) {
+        GameObject& wall = s.create("wall").setPosition({0, 7, 0});
+        wall.add<Collider>().box(24, 1);
+        wall.add<Probe>().label = "wall";
+        s.create("balloon").setPosition({0, 0, 0}).add<Collider>().circle(0.5f);
+    });
+    GameObject* balloon = w.scene().findByName("balloon");
+    journal.clear();
+    w.engine.step();
+    EXPECT_TRUE(journal.empty());
+    balloon->setPosition(0, 6.4f);  // touches the wall's lower edge at 6.5
+    w.engine.step();
+    w.engine.step();
+    balloon->setPosition(0, 6.8f);
+    w.engine.step();
+    EXPECT_EQ(journal, std::vector<std::string>{"wall: contact balloon"});
+    balloon->setPosition(0, 0);
+    w.engine.step();
+    balloon->setPosition(5, 6.6f);
+    w.engine.step();
+    EXPECT_EQ(journal.size(), 2u) << "leaving and touching again is a new contact";
+}
+
+TEST(Engine, OnlyPairsWithAHandlerAreTold) {
+    World w([](Scene& s) {
+        for (const char* name : {"b1", "b2"}) s.create(name).add<Collider>().circle(1);
+        GameObject& sensor = s.create("sensor").setPosition({0.5f, 0, 0});
+        sensor.add<Collider>().circle(1);
+        sensor.add<Probe>().label = "sensor";
+    });
+    journal.clear();
+    w.engine.step();
+    std::sort(journal.begin(), journal.end());
+    EXPECT_EQ(journal, (std::vector<std::string>{"sensor: contact b1", "sensor: contact b2"}));
+}
+
+TEST(Engine, ATapHitsTheTopmostColliderAndTheInterfaceFirst) {
+    World w([](Scene& s) {
+        for (auto [name, z] : {std::pair{"back", 1.0f}, {"front", -1.0f}, {"middle", 0.0f}}) {
+            GameObject& o = s.create(name).setPosition({0, 0, z});
+            o.add<Collider>().circle(1);
+            o.add<Tappable>().label = name;
+        }
+        GameObject& far = s.create("far").setPosition({6, 0, 0});
+        far.add<Collider>().circle(1);
+        far.add<Tappable>().label = "far";
+        probe(s, "pinged");
+        GameObject& button = s.create("Pause");
+        auto& layout = button.add<Layout>();
+        layout.centre = camera::worldToCanvas({6, 0});
+        layout.size = {100, 100};
+        button.add<Button>().onClick = {"Probe.Ping"};
+    });
+    journal.clear();
+    w.engine.tapWorld({0.2f, 0.2f});
+    w.engine.step();
+    EXPECT_EQ(journal, std::vector<std::string>{"front: tap"});
+    journal.clear();
+    w.engine.tapWorld({6, 0});
+    w.engine.step();
+    EXPECT_EQ(journal, std::vector<std::string>{"pinged: ping"})
+        << "the button takes the tap, not far";
+    EXPECT_EQ(w.engine.selected(), w.scene().findByName("Pause"));
+    journal.clear();
+    w.engine.tapWorld({9, 5});
+    w.engine.step();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST(Engine, InputComesBeforeTimersAndUpdatesInAFrame) {
+    World w([](Scene& s) {
+        probe(s, "a");
+        GameObject& b = s.create("b");
+        b.add<Collider>().circle(1);
+        b.add<Probe>().label = "b";
+    });
+    Probe* a = w.scene().find<Probe>();
+    const int before = a->updates;
+    w.engine.tapObject(w.scene().findByName("b")->id());
+    w.engine.step();
+    EXPECT_EQ(a->updates, before + 1);
+    EXPECT_EQ(journal.back(), "b: tap");
+}
+
+TEST(Engine, BindingsResolveThroughTheBindHook) {
+    World w([](Scene& s) { probe(s, "a"); });
+    journal.clear();
+    EXPECT_TRUE(w.engine.runBinding("Probe.Ping"));
+    EXPECT_EQ(journal, std::vector<std::string>{"a: ping"});
+    for (const char* bad : {"Probe.Nope", "Nobody.Ping", "Probe.Ping 3", "ProbePing", ""}) {
+        EXPECT_FALSE(w.engine.runBinding(bad)) << bad;
+    }
+    const ClassInfo& info = ClassDB::of<Probe>();
+    Component& c = *w.scene().find<Probe>();
+    EXPECT_EQ(info.field("label")->set(c, "renamed"), std::nullopt);
+    EXPECT_EQ(info.field("label")->dump(c), "renamed");
+    EXPECT_NE(info.field("target")->set(c, "x"), std::nullopt) << "references are the scene's";
+    EXPECT_EQ(info.field("target")->dump(c), nullptr);
+    EXPECT_TRUE(info.hasTap && info.hasContact && info.hasUpdate);
+    EXPECT_FALSE(ClassDB::of<Keeper>().hasUpdate);
+}
+
+TEST(Random, RangesKeepToTheirEnds) {
+    Random r(42);
+    std::vector<int> seen(6, 0);
+    for (int i = 0; i < 6000; ++i) {
+        const int v = r.range(0, 6);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 6);
+        ++seen[static_cast<std::size_t>(v)];
+    }
+    for (int n : seen) EXPECT_GT(n, 800);  // about 1000 each
+    EXPECT_EQ(r.range(5, 5), 5);
+    EXPECT_EQ(r.range(INT32_MIN, INT32_MIN + 1), INT32_MIN);
+
+    float lo = 100, hi = -100;
+    for (int i = 0; i < 200000; ++i) {
+        const float v = r.range(-7.0f, 13.0f);
+        ASSERT_GE(v, -7.0f);
+        ASSERT_LE(v, 13.0f);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    EXPECT_LT(lo, -6.99f);
+    EXPECT_GT(hi, 12.99f);
+    Random a(9), b(9);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.range(0, 1000), b.range(0, 1000));
+}
+
+TEST(Text, DecimalRoundTripsAndRejectsWhatIsNotANumber) {
+    EXPECT_EQ(decimal(-4), "-4");
+    EXPECT_EQ(parseDecimal("-4"), -4);
+    EXPECT_EQ(parseDecimal("2147483647"), INT32_MAX);
+    for (const char* bad : {"", "+3", " 4", "4 ", "12a", "2147483648", "Coins", "-"}) {
+        EXPECT_EQ(parseDecimal(bad), std::nullopt) << bad;
+    }
+    EXPECT_EQ(clampedAdd(INT32_MAX, 5), INT32_MAX);
+    EXPECT_EQ(clampedAdd(INT32_MIN, -5), INT32_MIN);
+    EXPECT_EQ(clampedAdd(-5, 3), -2);
+}
+
+}  // namespace
+}  // namespace skypop
