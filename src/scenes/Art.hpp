@@ -1,0 +1,33 @@
+#pragma once
+// The game's art, drawn in code: every sprite id the scenes name becomes an anti-aliased RGBA
+// picture at the pixel size a front end asks for. Nothing here knows a graphics library, so
+// the desktop and the browser builds draw the same pictures; each caches what it gets.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/Ui.hpp"
+
+namespace skypop {
+
+// Straight (not premultiplied) RGBA, 8 bits a channel, rows top to bottom.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    Rgba at(int x, int y) const;
+};
+
+// Known ids: balloon_red, balloon_blue, balloon_green, balloon_yellow, balloon_purple, coin,
+// credit, bomb_effect, thunder_effect, wall, sky, panel, button, button_pressed, star_lit,
+// star_unlit, lock, icon_coin, icon_bomb, icon_thunder, spark. Any other id is a neutral
+// rounded rectangle. A size below one pixel is drawn as one pixel.
+Picture drawSprite(std::string_view id, int width, int height);
+
+// The body colour of a balloon sprite, for effects that match it (the burst of a pop).
+std::optional<Rgba> balloonColour(std::string_view id);
+
+}  // namespace skypop
