@@ -1,0 +1,197 @@
+#include "platform/AdNetwork.hpp"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+namespace skypop {
+
+AdNetwork::AdNetwork(MainThreadQueue& queue, Mode mode)
+    : core_(std::make_shared<AdCore>(queue, mode)),
+      rewarded_(std::make_shared<RewardedVideo>(core_)) {
+    if (mode == Mode::Auto) {
+        worker_ = std::jthread([this](std::stop_token stop) { runWorker(std::move(stop)); });
+    }
+}
+
+AdNetwork::~AdNetwork() {
+    if (worker_.joinable()) {
+        worker_.request_stop();
+        worker_.join();
+    }
+    // The shown interstitial holds the core that holds it; let go of it after the lock.
+    std::shared_ptr<InterstitialAd> shown;
+    std::lock_guard lock(core_->mutex);
+    core_->queue = nullptr;
+    shown = std::move(core_->interstitialOnScreen);
+}
+
+void AdNetwork::initialize(std::function<void()> onComplete) {
+    std::lock_guard lock(core_->mutex);
+    countUp(inits_);
+    if (onComplete) core_->post(std::move(onComplete));
+}
+
+std::shared_ptr<BannerView> AdNetwork::createBanner(std::string unit, BannerPosition position) {
+    auto view = std::make_shared<BannerView>(core_, std::move(unit), position);
+    std::lock_guard lock(core_->mutex);
+    banners_.push_back(view);
+    return view;
+}
+
+std::shared_ptr<InterstitialAd> AdNetwork::createInterstitial(std::string unit) {
+    auto ad = std::make_shared<InterstitialAd>(core_, std::move(unit));
+    std::lock_guard lock(core_->mutex);
+    std::erase_if(interstitials_, [](const auto& dropped) { return dropped.expired(); });
+    interstitials_.push_back(ad);
+    return ad;
+}
+
+std::optional<AdNetwork::Kinds> AdNetwork::parseKinds(std::string_view word) {
+    if (word == "banner") return Kinds{.banner = true};
+    if (word == "interstitial") return Kinds{.interstitial = true};
+    if (word == "rewarded") return Kinds{.rewarded = true};
+    if (word == "all") return Kinds{.banner = true, .interstitial = true, .rewarded = true};
+    return std::nullopt;
+}
+
+namespace {
+std::string unknownKind(std::string_view word) {
+    return "unknown advert kind '" + std::string(word) +
+           "' (banner, interstitial, rewarded or all)";
+}
+}  // namespace
+
+template <class Visit>
+void AdNetwork::forEachAdvert(Kinds kinds, Visit&& visit) {
+    if (kinds.banner) {
+        for (const auto& view : banners_) visit(*view);
+    }
+    if (kinds.interstitial) {
+        for (const auto& weak : interstitials_) {
+            if (auto ad = weak.lock()) visit(*ad);
+        }
+    }
+    if (kinds.rewarded) visit(*rewarded_);
+}
+
+std::optional<std::string> AdNetwork::fill(std::string_view kind) {
+    const auto kinds = parseKinds(kind);
+    if (!kinds) return unknownKind(kind);
+    std::lock_guard lock(core_->mutex);
+    forEachAdvert(*kinds, [](auto& ad) {
+        if (ad.pendingLoad().active) ad.answerLoad();
+    });
+    return std::nullopt;
+}
+
+std::optional<std::string> AdNetwork::fail(std::string_view kind, const std::string& message) {
+    const auto kinds = parseKinds(kind);
+    if (!kinds) return unknownKind(kind);
+    std::lock_guard lock(core_->mutex);
+    forEachAdvert(*kinds, [&message](auto& ad) {
+        if (ad.pendingLoad().active) ad.finishLoad(message);
+    });
+    return std::nullopt;
+}
+
+std::optional<std::string> AdNetwork::close() {
+    std::shared_ptr<InterstitialAd> shown;  // let go of after the lock
+    std::lock_guard lock(core_->mutex);
+    if (core_->interstitialOnScreen) {
+        shown = std::move(core_->interstitialOnScreen);
+        shown->closeOnScreen();
+        return std::nullopt;
+    }
+    if (core_->videoOnScreen) {
+        core_->videoOnScreen = false;
+        rewarded_->closeOnScreen();
+        return std::nullopt;
+    }
+    return "nothing on screen to close";
+}
+
+std::optional<std::string> AdNetwork::reward(const std::string& type, double amount) {
+    std::lock_guard lock(core_->mutex);
+    if (!core_->videoOnScreen) return "no rewarded video on screen";
+    rewarded_->reward(type, amount);
+    return std::nullopt;
+}
+
+std::optional<std::string> AdNetwork::leave() {
+    std::lock_guard lock(core_->mutex);
+    if (!core_->videoOnScreen) return "no rewarded video on screen";
+    rewarded_->leave();
+    return std::nullopt;
+}
+
+std::optional<AdKind> AdNetwork::onScreen() const {
+    std::lock_guard lock(core_->mutex);
+    return onScreenLocked();
+}
+
+std::optional<AdKind> AdNetwork::onScreenLocked() const {
+    if (core_->interstitialOnScreen) return AdKind::Interstitial;
+    if (core_->videoOnScreen) return AdKind::Rewarded;
+    return std::nullopt;
+}
+
+std::vector<BannerPosition> AdNetwork::visibleBanners() const {
+    std::lock_guard lock(core_->mutex);
+    std::vector<BannerPosition> visible;
+    for (const auto& view : banners_) {
+        if (view->visibleLocked()) visible.push_back(view->position());
+    }
+    return visible;
+}
+
+nlohmann::json AdNetwork::dump() const {
+    std::lock_guard lock(core_->mutex);
+    auto banners = nlohmann::json::array();
+    for (const auto& view : banners_) banners.push_back(view->dumpLocked());
+    auto interstitials = nlohmann::json::array();
+    for (const auto& weak : interstitials_) {
+        if (auto ad = weak.lock()) interstitials.push_back(ad->dumpLocked());
+    }
+    const auto shown = onScreenLocked();
+    return {{"inits", inits_},
+            {"banners", std::move(banners)},
+            {"interstitials", std::move(interstitials)},
+            {"rewarded", rewarded_->dumpLocked()},
+            {"onScreen", shown ? nlohmann::json(adKindName(*shown)) : nlohmann::json(nullptr)}};
+}
+
+void AdNetwork::setWorkerDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(core_->mutex);
+    core_->delay = std::max(delay, std::chrono::milliseconds::zero());
+}
+
+std::optional<AdClock::time_point> AdNetwork::finishDueLoads(AdClock::time_point now) {
+    std::optional<AdClock::time_point> next;
+    forEachAdvert(Kinds{.banner = true, .interstitial = true, .rewarded = true}, [&](auto& ad) {
+        const PendingLoad& load = ad.pendingLoad();
+        if (load.dueBy(now)) {
+            ad.answerLoad();
+        } else if (load.active && (!next || load.due < *next)) {
+            next = load.due;
+        }
+    });
+    return next;
+}
+
+// Sleeps until the next load is due or a new one starts, and ends the loads that are due.
+void AdNetwork::runWorker(std::stop_token stop) {
+    std::unique_lock lock(core_->mutex);
+    while (!stop.stop_requested()) {
+        core_->loadsChanged = false;
+        const auto next = finishDueLoads(AdClock::now());
+        const auto loadStarted = [this] { return core_->loadsChanged; };
+        if (next) {
+            core_->loadStarted.wait_until(lock, stop, *next, loadStarted);
+        } else {
+            core_->loadStarted.wait(lock, stop, loadStarted);
+        }
+    }
+}
+
+}  // namespace skypop

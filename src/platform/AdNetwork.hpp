@@ -1,0 +1,114 @@
+#pragma once
+// The simulated advertising network: the SDK the game's advert components talk to, and the
+// handles a script (driver, tests) or the front end uses to play the advertiser's part.
+//
+// Every game handler runs on the main thread: the network never calls one from a command or
+// from its worker; it posts the call through the MainThreadQueue, so it runs at the start of
+// the next frame, in the order raised. The handlers of an event are the ones subscribed when
+// it is delivered, so one unsubscribed in the meantime is never called; the events of an
+// object the game no longer holds are dropped. Advert state changes at once, under one lock
+// shared with the worker; handlers always run outside that lock.
+//
+// Manual mode (driver, tests): a load stays under way until `fill` or `fail` ends it, except
+// that a unit id that is empty or starts with "fail" fails at once. Auto mode (desktop): a
+// worker thread ends every load after a delay, filled except for those failing units; the
+// front end closes and rewards through close() and reward().
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/AdCore.hpp"
+#include "platform/AdTypes.hpp"
+#include "platform/BannerView.hpp"
+#include "platform/InterstitialAd.hpp"
+#include "platform/RewardedVideo.hpp"
+
+namespace skypop {
+
+class MainThreadQueue;
+
+class AdNetwork {
+public:
+    using Mode = AdMode;
+
+    // `queue` must outlive the network. Objects handed out may outlive it: they then post
+    // nothing more.
+    AdNetwork(MainThreadQueue& queue, Mode mode);
+    ~AdNetwork();
+    AdNetwork(const AdNetwork&) = delete;
+    AdNetwork& operator=(const AdNetwork&) = delete;
+
+    // --- The game's side.
+    // Counted; the completion runs on the main thread at the next frame. Repeated requests
+    // complete again.
+    void initialize(std::function<void()> onComplete);
+    // The network keeps a record of every banner view for the whole run, destroyed or not.
+    std::shared_ptr<BannerView> createBanner(std::string unit, BannerPosition position);
+    // The network lists an interstitial object only while the game still holds it.
+    std::shared_ptr<InterstitialAd> createInterstitial(std::string unit);
+    RewardedVideo& rewardedVideo() { return *rewarded_; }
+
+    // --- The advertiser's side. Each returns nullopt when done, or why the command makes no
+    // sense (the driver reports that as a bad line).
+    // KIND is "banner", "interstitial", "rewarded" or "all"; any other word is an error.
+    // fill ends every load of that kind under way as the network answers it: filled, except
+    // units that fail by themselves. fail ends them failed with `message`. With no load
+    // under way both do nothing, which is not an error.
+    std::optional<std::string> fill(std::string_view kind);
+    std::optional<std::string> fail(std::string_view kind, const std::string& message);
+    // The player closes the advert on screen. Error when nothing is on screen.
+    std::optional<std::string> close();
+    // The video on screen pays its reward (as often as asked). Error when no video is on
+    // screen.
+    std::optional<std::string> reward(const std::string& type, double amount);
+    // The player leaves the application through the video on screen (it stays on screen).
+    // Error when no video is on screen.
+    std::optional<std::string> leave();
+
+    // --- What the front end draws and the driver dumps.
+    Mode mode() const { return core_->mode; }
+    // The full-screen advert on screen; a banner never counts.
+    std::optional<AdKind> onScreen() const;
+    std::vector<BannerPosition> visibleBanners() const;
+    // {"inits", "banners": [{"unit", "position", "loads", "shows", "destroyed"}],
+    //  "interstitials": [{"unit", "state", "shows", "subscriptions"}],
+    //  "rewarded": {"state", "loads", "shows", "subscriptions"},
+    //  "onScreen": null | "interstitial" | "rewarded"}, objects in creation order.
+    nlohmann::json dump() const;
+    // Auto mode: how long the loads started from now on take.
+    void setWorkerDelay(std::chrono::milliseconds delay);
+
+private:
+    struct Kinds {
+        bool banner = false;
+        bool interstitial = false;
+        bool rewarded = false;
+    };
+    static std::optional<Kinds> parseKinds(std::string_view word);
+
+    // These with the lock held.
+    template <class Visit>
+    void forEachAdvert(Kinds kinds, Visit&& visit);
+    std::optional<AdClock::time_point> finishDueLoads(AdClock::time_point now);
+    std::optional<AdKind> onScreenLocked() const;
+
+    void runWorker(std::stop_token stop);
+
+    std::shared_ptr<AdCore> core_;
+    // Guarded by core_->mutex, like everything the objects hold.
+    std::shared_ptr<RewardedVideo> rewarded_;
+    int inits_ = 0;
+    std::vector<std::shared_ptr<BannerView>> banners_;
+    std::vector<std::weak_ptr<InterstitialAd>> interstitials_;
+    std::jthread worker_;  // last, so it stops before the state it reads goes
+};
+
+}  // namespace skypop
