@@ -1,0 +1,430 @@
+#include "platform/SqlitePrefStore.hpp"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cctype>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+namespace skypop {
+namespace {
+
+// Unreadable: the file is not a store and is moved aside. Unwritable: the game goes on in memory.
+enum class Verdict { Ok, Unreadable, Unwritable };
+
+using Values = std::map<std::string, PrefValue>;
+
+constexpr int kBusyTimeoutMs = 1000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
+    "text_value TEXT, CHECK ((int_value IS NULL) <> (text_value IS NULL)))";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, int_value, text_value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, "
+    "text_value = excluded.text_value";
+
+// SQLite keeps these next to a database; a stale one would be replayed into a fresh file,
+// so they move together with it.
+constexpr std::array<const char*, 3> kCompanions{"-wal", "-shm", "-journal"};
+
+struct Finding {
+    Verdict verdict = Verdict::Ok;
+    std::string message;
+    int code = SQLITE_OK;
+};
+
+std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix) {
+    return std::filesystem::path(file.native() + suffix);
+}
+
+bool isCorruption(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A failed read means a damaged file only when SQLite says so; a lock or an I/O error does not
+// make the player's progress garbage.
+Finding failedRead(sqlite3* db, int code) {
+    return {isCorruption(code) ? Verdict::Unreadable : Verdict::Unwritable, sqlite3_errmsg(db),
+            code};
+}
+
+// The folder or the file refuses writes, which still leaves the saved progress readable.
+bool deniedWriting(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
+}
+
+struct StatementCloser {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using LocalStatement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+LocalStatement prepare(sqlite3* db, const char* sql, int& code) {
+    sqlite3_stmt* raw = nullptr;
+    code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    return LocalStatement(raw);
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string{};
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A sound file answers exactly one row, "ok".
+Finding quickCheck(sqlite3* db) {
+    int code = SQLITE_OK;
+    const LocalStatement check = prepare(db, "PRAGMA quick_check", code);
+    if (code != SQLITE_OK) return failedRead(db, code);
+    code = sqlite3_step(check.get());
+    if (code != SQLITE_ROW) return failedRead(db, code);
+    const std::string first = columnText(check.get(), 0);
+    if (first != "ok") return {Verdict::Unreadable, "integrity check failed: " + first};
+    code = sqlite3_step(check.get());
+    if (code == SQLITE_ROW) return {Verdict::Unreadable, "integrity check failed"};
+    if (code != SQLITE_DONE) return failedRead(db, code);
+    return {};
+}
+
+enum class Shape { Absent, Ours, Foreign };
+
+struct ShapeFinding {
+    Finding finding;
+    Shape shape = Shape::Absent;
+};
+
+// The kind of schema object named "prefs", empty when there is none.
+std::optional<std::string> prefsObjectType(sqlite3* db, Finding& finding) {
+    int code = SQLITE_OK;
+    const LocalStatement query =
+        prepare(db, "SELECT type FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE", code);
+    if (code != SQLITE_OK) {
+        finding = failedRead(db, code);
+        return std::nullopt;
+    }
+    code = sqlite3_step(query.get());
+    if (code == SQLITE_ROW) return columnText(query.get(), 0);
+    if (code != SQLITE_DONE) finding = failedRead(db, code);
+    return std::nullopt;
+}
+
+// Our table is exactly: key TEXT as the only primary key, int_value INTEGER, text_value TEXT.
+ShapeFinding prefsColumns(sqlite3* db) {
+    const std::map<std::string, std::pair<std::string, bool>> expected{
+        {"key", {"text", true}},
+        {"int_value", {"integer", false}},
+        {"text_value", {"text", false}}};
+    int code = SQLITE_OK;
+    const LocalStatement info = prepare(db, "PRAGMA table_info(prefs)", code);
+    if (code != SQLITE_OK) return {failedRead(db, code)};
+    std::map<std::string, std::pair<std::string, bool>> found;
+    while ((code = sqlite3_step(info.get())) == SQLITE_ROW) {
+        found[lowered(columnText(info.get(), 1))] = {lowered(columnText(info.get(), 2)),
+                                                     sqlite3_column_int(info.get(), 5) != 0};
+    }
+    if (code != SQLITE_DONE) return {failedRead(db, code)};
+    return {{}, found == expected ? Shape::Ours : Shape::Foreign};
+}
+
+ShapeFinding prefsShape(sqlite3* db) {
+    Finding finding;
+    const std::optional<std::string> type = prefsObjectType(db, finding);
+    if (finding.verdict != Verdict::Ok) return {finding};
+    if (!type) return {{}, Shape::Absent};
+    if (*type != "table") return {{}, Shape::Foreign};
+    return prefsColumns(db);
+}
+
+// A row the game could not have written (a 64-bit or real number, a blob, both or neither
+// value set) is left out rather than guessed at.
+std::optional<std::pair<std::string, PrefValue>> readRow(sqlite3_stmt* rows) {
+    const int keyType = sqlite3_column_type(rows, 0);
+    const int intType = sqlite3_column_type(rows, 1);
+    const int textType = sqlite3_column_type(rows, 2);
+    if (keyType != SQLITE_TEXT) return std::nullopt;
+    if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
+        const sqlite3_int64 number = sqlite3_column_int64(rows, 1);
+        if (number < std::numeric_limits<std::int32_t>::min() ||
+            number > std::numeric_limits<std::int32_t>::max()) {
+            return std::nullopt;
+        }
+        return std::pair{columnText(rows, 0), PrefValue{static_cast<std::int32_t>(number)}};
+    }
+    if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
+        return std::pair{columnText(rows, 0), PrefValue{columnText(rows, 2)}};
+    }
+    return std::nullopt;
+}
+
+Finding loadRows(sqlite3* db, Values& into) {
+    int code = SQLITE_OK;
+    const LocalStatement rows = prepare(db, "SELECT key, int_value, text_value FROM prefs", code);
+    if (code != SQLITE_OK) return failedRead(db, code);
+    Values loaded;
+    while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        if (auto row = readRow(rows.get())) loaded.insert_or_assign(row->first, row->second);
+    }
+    if (code != SQLITE_DONE) return failedRead(db, code);
+    into = std::move(loaded);
+    return {};
+}
+
+// Checks that the file reads as a store and loads its rows into `into`.
+Finding readStore(sqlite3* db, Values& into) {
+    if (Finding check = quickCheck(db); check.verdict != Verdict::Ok) return check;
+    const ShapeFinding shape = prefsShape(db);
+    if (shape.finding.verdict != Verdict::Ok) return shape.finding;
+    if (shape.shape == Shape::Foreign) return {Verdict::Unreadable, "unexpected prefs table"};
+    if (shape.shape == Shape::Absent) return {};
+    return loadRows(db, into);
+}
+
+std::string fileUri(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.native()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                           c == '/';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// In a read-only folder SQLite cannot make the -shm file a WAL reader needs; opened as
+// immutable it reads the main file alone, which after a clean exit holds everything. Only for
+// that case: immutable reads would not see another process's writes.
+Values readImmutable(const std::filesystem::path& file) {
+    Values values;
+    sqlite3* raw = nullptr;
+    const std::string uri = fileUri(file);
+    const int code =
+        sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (code == SQLITE_OK) readStore(raw, values);
+    sqlite3_close_v2(raw);
+    return values;
+}
+
+void writeLine(const std::string& line) {
+    std::cerr << line << '\n' << std::flush;
+}
+
+bool taken(const std::filesystem::path& candidate) {
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(candidate, ignored))) return true;
+    for (const char* companion : kCompanions) {
+        const auto status =
+            std::filesystem::symlink_status(withSuffix(candidate, companion), ignored);
+        if (std::filesystem::exists(status)) return true;
+    }
+    return false;
+}
+
+// Renames the file and its companions; returns the new name, or empty with `error` set.
+std::filesystem::path moveAside(const std::filesystem::path& file, std::error_code& error) {
+    const std::filesystem::path aside = corruptAsideName(file, std::time(nullptr));
+    if (aside.empty()) {
+        error = std::make_error_code(std::errc::file_exists);
+        return {};
+    }
+    std::filesystem::rename(file, aside, error);
+    if (error) return {};
+    for (const char* companion : kCompanions) {
+        const std::filesystem::path from = withSuffix(file, companion);
+        std::error_code missing;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(from, missing))) continue;
+        std::filesystem::rename(from, withSuffix(aside, companion), error);
+        if (error) return {};
+    }
+    return aside;
+}
+
+int bindRow(sqlite3_stmt* upsert, const std::string& key, const PrefValue& value) {
+    int code = sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        if (code == SQLITE_OK) code = sqlite3_bind_int(upsert, 2, *number);
+        if (code == SQLITE_OK) code = sqlite3_bind_null(upsert, 3);
+        return code;
+    }
+    const std::string& text = std::get<std::string>(value);
+    if (code == SQLITE_OK) code = sqlite3_bind_null(upsert, 2);
+    if (code == SQLITE_OK) {
+        code = sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    return code;
+}
+
+}  // namespace
+
+struct SqlitePrefStore::Outcome {
+    Verdict verdict = Verdict::Ok;
+    std::string message;
+    int code = SQLITE_OK;
+};
+
+std::filesystem::path corruptAsideName(const std::filesystem::path& file, std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = file.native() + ".corrupt-" + stamp;
+    constexpr int kMostTries = 1000;
+    for (int n = 1; n <= kMostTries; ++n) {
+        const std::filesystem::path candidate(n == 1 ? base : base + "-" + std::to_string(n));
+        if (!taken(candidate)) return candidate;
+    }
+    return {};
+}
+
+void SqlitePrefStore::CloseDb::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+void SqlitePrefStore::Finalize::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : path_(std::move(path)) {
+    Outcome opened = open();
+    if (opened.verdict == Verdict::Unreadable) opened = startAfresh(opened.message);
+    if (opened.verdict == Verdict::Ok) return;
+    keepInMemory(opened.message);
+    if (!loaded_ && deniedWriting(opened.code)) values_ = readImmutable(path_);
+}
+
+SqlitePrefStore::~SqlitePrefStore() {
+    commit();
+    close();
+}
+
+SqlitePrefStore::Outcome SqlitePrefStore::open() {
+    std::error_code ignored;  // a folder that cannot be made shows up as a failed open
+    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ignored);
+    sqlite3* raw = nullptr;
+    const int code =
+        sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_.reset(raw);
+    if (code != SQLITE_OK) {
+        return {Verdict::Unwritable, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code), code};
+    }
+    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    // Until the file has proved to be a store, closing must neither fold its -wal into it nor
+    // delete that -wal: both move aside untouched.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const Finding read = readStore(db_.get(), values_);
+    if (read.verdict != Verdict::Ok) return {read.verdict, read.message, read.code};
+    loaded_ = true;
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // SQLite falls back to reading when the file itself is write-protected.
+    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+        return {Verdict::Unwritable, sqlite3_errstr(SQLITE_READONLY), SQLITE_READONLY};
+    }
+    return prepareWrites();
+}
+
+SqlitePrefStore::Outcome SqlitePrefStore::prepareWrites() {
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable}) {
+        if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return {Verdict::Unwritable, sqlite3_errmsg(db_.get()), sqlite3_errcode(db_.get())};
+        }
+    }
+    const std::pair<Statement*, const char*> statements[] = {{&begin_, "BEGIN IMMEDIATE"},
+                                                             {&commit_, "COMMIT"},
+                                                             {&rollback_, "ROLLBACK"},
+                                                             {&upsert_, kUpsert}};
+    for (const auto& [statement, sql] : statements) {
+        sqlite3_stmt* raw = nullptr;
+        const int code =
+            sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        statement->reset(raw);
+        if (code != SQLITE_OK) return {Verdict::Unwritable, sqlite3_errmsg(db_.get()), code};
+    }
+    return {};
+}
+
+SqlitePrefStore::Outcome SqlitePrefStore::startAfresh(const std::string& reason) {
+    close();
+    values_.clear();
+    std::error_code error;
+    const std::filesystem::path aside = moveAside(path_, error);
+    if (aside.empty()) {
+        return {Verdict::Unwritable, reason + "; it could not be moved aside: " + error.message(),
+                SQLITE_OK};
+    }
+    writeLine("skypop: the saved progress at " + path_.string() +
+              " could not be read; it was moved to " + aside.string() +
+              " and a fresh store was started");
+    Outcome fresh = open();
+    if (fresh.verdict == Verdict::Unreadable) fresh.verdict = Verdict::Unwritable;
+    return fresh;
+}
+
+void SqlitePrefStore::keepInMemory(const std::string& reason) {
+    close();
+    writeLine("skypop: cannot save progress to " + path_.string() + " (" + reason +
+              "); progress of this run is kept in memory only");
+}
+
+void SqlitePrefStore::persist(const std::map<std::string, PrefValue>& changed) {
+    if (!db_) return;
+    if (writeAll(changed)) return;
+    const std::string reason = failure_;
+    // Some errors end the transaction themselves; otherwise undo it so the file stays as it was.
+    if (sqlite3_get_autocommit(db_.get()) == 0) run(rollback_.get());
+    keepInMemory(reason);
+}
+
+bool SqlitePrefStore::writeAll(const std::map<std::string, PrefValue>& changed) {
+    if (!run(begin_.get())) return false;
+    for (const auto& [key, value] : changed) {
+        if (!upsert(key, value)) return false;
+    }
+    return run(commit_.get());
+}
+
+bool SqlitePrefStore::upsert(const std::string& key, const PrefValue& value) {
+    sqlite3_stmt* statement = upsert_.get();
+    const int code = bindRow(statement, key, value);
+    const bool written = code == SQLITE_OK && run(statement);
+    if (code != SQLITE_OK) failure_ = sqlite3_errstr(code);
+    sqlite3_clear_bindings(statement);  // the bound texts point into the caller's map
+    return written;
+}
+
+bool SqlitePrefStore::run(sqlite3_stmt* statement) {
+    const int code = sqlite3_step(statement);
+    if (code != SQLITE_DONE) failure_ = sqlite3_errmsg(db_.get());
+    sqlite3_reset(statement);
+    return code == SQLITE_DONE;
+}
+
+void SqlitePrefStore::close() {
+    upsert_.reset();
+    rollback_.reset();
+    commit_.reset();
+    begin_.reset();
+    db_.reset();  // closing the last connection checkpoints the WAL into the file
+}
+
+std::unique_ptr<PrefStore> openSqlitePrefStore(const std::filesystem::path& path) {
+    return std::make_unique<SqlitePrefStore>(path);
+}
+
+}  // namespace skypop
