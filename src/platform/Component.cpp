@@ -4,11 +4,8 @@
 
 namespace skypop {
 
-Scene& Component::scene() const {
-    return object_->scene();
-}
 Engine& Component::engine() const {
-    return object_->scene().engine();
+    return scene_->engine();
 }
 PrefStore& Component::prefs() const {
     return engine().prefs();

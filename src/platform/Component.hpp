@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Pool.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Vec.hpp"
 
@@ -24,6 +25,7 @@ struct ClassInfo;
 
 class Component {
 public:
+    SKYPOP_POOLED
     Component() = default;
     // A copy belongs to no object until it is attached; it starts afresh.
     Component(const Component&) {}
@@ -41,7 +43,7 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
 
     GameObject& object() const { return *object_; }
-    Scene& scene() const;
+    Scene& scene() const { return *scene_; }
     Engine& engine() const;
     bool started() const { return started_; }
 
@@ -69,6 +71,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* object_ = nullptr;
+    Scene* scene_ = nullptr;
     bool started_ = false;
 };
 

@@ -27,10 +27,23 @@ void runContactHandlers(GameObject& self, GameObject& other) {
 void Contacts::add(Collider& collider) {
     collider.serial_ = nextSerial_++;
     colliders_.push_back(&collider);
+    if (collider.object().hasContactHandler()) handlerColliders_.push_back(&collider);
+}
+
+void Contacts::handlerAdded(GameObject& object) {
+    for (Collider* c : colliders_) {
+        if (&c->object() != &object) continue;
+        if (std::find(handlerColliders_.begin(), handlerColliders_.end(), c) ==
+            handlerColliders_.end()) {
+            handlerColliders_.push_back(c);
+        }
+    }
 }
 
 void Contacts::removeDead() {
-    std::erase_if(colliders_, [](const Collider* c) { return c->object().dead(); });
+    auto dead = [](const Collider* c) { return c->object().dead(); };
+    std::erase_if(colliders_, dead);
+    std::erase_if(handlerColliders_, dead);
 }
 
 void Contacts::buildGrid() {
@@ -80,9 +93,8 @@ void Contacts::buildGrid() {
     }
 }
 
-void Contacts::collect(Collider& c, std::vector<std::pair<Collider*, Collider*>>& enters) {
-    const Bounds b = c.bounds();
-    if (!b.overlaps(gridBounds_)) return;
+void Contacts::collect(Collider& c, const Bounds& b,
+                       std::vector<std::pair<Collider*, Collider*>>& enters) {
     const int x0 = std::clamp(static_cast<int>((b.minX - gridBounds_.minX) / cellW_), 0, cols_ - 1);
     const int x1 = std::clamp(static_cast<int>((b.maxX - gridBounds_.minX) / cellW_), 0, cols_ - 1);
     const int y0 = std::clamp(static_cast<int>((b.minY - gridBounds_.minY) / cellH_), 0, rows_ - 1);
@@ -111,8 +123,8 @@ void Contacts::collect(Collider& c, std::vector<std::pair<Collider*, Collider*>>
 
 void Contacts::run() {
     handlers_.clear();
-    for (Collider* c : colliders_) {
-        if (c->object().live() && c->object().hasContactHandler()) handlers_.push_back(c);
+    for (Collider* c : handlerColliders_) {
+        if (c->object().live()) handlers_.push_back(c);
     }
     if (handlers_.empty()) {
         touching_.clear();
@@ -121,7 +133,10 @@ void Contacts::run() {
     buildGrid();
     std::vector<std::pair<Collider*, Collider*>> enters;
     for (Collider* c : colliders_) {
-        if (c->object().live()) collect(*c, enters);
+        if (!c->object().live()) continue;
+        // Most colliders are nowhere near a handler: reject them here, before any call.
+        const Bounds b = c->bounds();
+        if (b.overlaps(gridBounds_)) collect(*c, b, enters);
     }
     touching_.swap(touchingNow_);
     touchingNow_.clear();

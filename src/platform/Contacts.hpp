@@ -16,6 +16,8 @@ class GameObject;
 class Contacts {
 public:
     void add(Collider& collider);
+    // The object now has a contact handler: its colliders join the handler grid.
+    void handlerAdded(GameObject& object);
     void removeDead();  // drops colliders whose objects are gone or going
     // Finds this frame's overlaps and runs the contact handlers of the pairs that were not
     // overlapping last frame.
@@ -29,9 +31,11 @@ private:
         std::uint32_t first = 0, count = 0;
     };
     void buildGrid();
-    void collect(Collider& c, std::vector<std::pair<Collider*, Collider*>>& enters);
+    void collect(Collider& c, const Bounds& b,
+                 std::vector<std::pair<Collider*, Collider*>>& enters);
 
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> handlerColliders_;  // colliders of objects with a contact handler
     std::uint32_t nextSerial_ = 1;
 
     // Grid over the handler colliders of this frame.

@@ -7,12 +7,12 @@ namespace skypop {
 
 GameObject::GameObject(Scene& scene, std::uint64_t id, std::string name, GameObject* parent,
                        bool isTemplate)
-    : scene_(scene),
+    : activeInHierarchy_(parent ? parent->activeInHierarchy_ : true),
+      isTemplate_(isTemplate),
+      scene_(scene),
       id_(id),
       name_(std::move(name)),
       parent_(parent),
-      activeInHierarchy_(parent ? parent->activeInHierarchy_ : true),
-      isTemplate_(isTemplate),
       life_(std::make_shared<const char>('\0')) {
     if (parent_) parent_->children_.push_back(this);
 }
@@ -39,6 +39,7 @@ GameObject& GameObject::setActive(bool active) {
     activeSelf_ = active;
     const bool wasActive = activeInHierarchy_;
     refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+    scene_.lookupsChanged();
     if (!wasActive && activeInHierarchy_) scene_.objectActivated(*this);
     return *this;
 }
@@ -50,6 +51,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
+    component->scene_ = &scene_;
     if (component->classInfo().hasContact) ++contactHandlers_;
     Component& c = *component;
     components_.push_back(std::move(component));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Component.hpp"
+#include "platform/Pool.hpp"
 #include "platform/Vec.hpp"
 
 namespace skypop {
@@ -18,6 +19,7 @@ class Scene;
 
 class GameObject {
 public:
+    SKYPOP_POOLED
     GameObject(Scene& scene, std::uint64_t id, std::string name, GameObject* parent,
                bool isTemplate);
     GameObject(const GameObject&) = delete;
@@ -78,6 +80,16 @@ private:
     friend class Scene;
     void refreshActiveInHierarchy(bool parentActive);
 
+    // Read by every per-frame pass: kept together at the front of the object.
+    Vec3 position_;
+    Vec3 scale_{1, 1, 1};
+    bool activeInHierarchy_ = true;
+    bool dying_ = false;
+    bool isTemplate_;
+    bool dead_ = false;
+    bool activeSelf_ = true;
+    int contactHandlers_ = 0;
+
     Scene& scene_;
     std::uint64_t id_;
     std::string name_;
@@ -85,14 +97,6 @@ private:
     GameObject* parent_;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Vec3 position_;
-    Vec3 scale_{1, 1, 1};
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool isTemplate_;
-    bool dying_ = false;
-    bool dead_ = false;
-    int contactHandlers_ = 0;
     std::shared_ptr<const char> life_;
 };
 

@@ -63,9 +63,14 @@ void Scene::registerComponent(Component& c) {
     GameObject& o = c.object();
     if (o.isTemplate()) return;
     const ClassInfo& cls = c.classInfo();
-    if (byClass_.size() <= cls.id) byClass_.resize(cls.id + 1);
+    if (byClass_.size() <= cls.id) {
+        byClass_.resize(cls.id + 1);
+        found_.resize(cls.id + 1);
+    }
     byClass_[cls.id].push_back(&c);
+    lookupsChanged();
     if (cls.hasUpdate) updaters_.push_back(&c);
+    if (cls.hasContact) contacts_.handlerAdded(o);
     if (auto* collider = dynamic_cast<Collider*>(&c)) contacts_.add(*collider);
     if (dynamic_cast<Button*>(&c) || dynamic_cast<Image*>(&c)) {
         if (uiTargets_.empty() || uiTargets_.back() != &o) uiTargets_.push_back(&o);
@@ -156,6 +161,7 @@ void Scene::destroy(GameObject& object) {
     if (object.dying_ || object.isTemplate()) return;
     forSubtree(object, [](GameObject& o) { o.dying_ = true; });
     dying_.push_back(&object);
+    lookupsChanged();
 }
 
 void Scene::runDestroyHandlers(GameObject& root) {
@@ -195,6 +201,7 @@ void Scene::removeDead() {
     for (auto& [name, list] : byName_) std::erase_if(list, deadObject);
     std::erase_if(uiTargets_, deadObject);
     contacts_.removeDead();
+    lookupsChanged();
     timers_.removeIf([](const Component& owner) { return owner.object().dead(); });
     std::erase_if(objects_, [](const auto& o) { return o->dead_; });
 }
@@ -210,10 +217,12 @@ void Scene::teardown() {
         }
     }
     for (auto& o : objects_) o->dead_ = true;
+    lookupsChanged();
     timers_.clear();
     dying_.clear();
     updaters_.clear();
     byClass_.clear();
+    found_.clear();
     byTag_.clear();
     byName_.clear();
     byId_.clear();
@@ -223,9 +232,8 @@ void Scene::teardown() {
     templates_.clear();
 }
 
-Component* Scene::find(const ClassInfo& cls) const {
-    if (cls.id >= byClass_.size()) return nullptr;
-    for (Component* c : byClass_[cls.id]) {
+Component* Scene::firstLive(std::uint32_t classId) const {
+    for (Component* c : byClass_[classId]) {
         if (c->object().live()) return c;
     }
     return nullptr;

@@ -47,9 +47,10 @@ public:
     // Lookups: live objects only (never templates, inactive, dying or dead ones).
     template <class T>
     T* find() const {
-        return static_cast<T*>(find(ClassDB::of<T>()));
+        static const std::uint32_t id = ClassDB::of<T>().id;
+        return static_cast<T*>(find(id));
     }
-    Component* find(const ClassInfo& cls) const;
+    Component* find(const ClassInfo& cls) const { return find(cls.id); }
     std::vector<GameObject*> findWithTag(std::string_view tag) const;
     GameObject* findByName(std::string_view name) const;
     // Any object of the scene that is not a template, by id (inactive ones too).
@@ -76,6 +77,17 @@ public:
 
 private:
     friend class GameObject;
+    // Inline and cached: a balloon asks for the run flag every frame. Anything that can
+    // change what a lookup finds (a new component, an activation, a destruction) moves the
+    // generation on, which drops every cached answer at once.
+    Component* find(std::uint32_t classId) const {
+        if (classId >= found_.size()) return nullptr;
+        Found& f = found_[classId];
+        if (f.generation != generation_) f = {firstLive(classId), generation_};
+        return f.component;
+    }
+    Component* firstLive(std::uint32_t classId) const;
+    void lookupsChanged() { ++generation_; }
     GameObject& make(std::string name, GameObject* parent, bool isTemplate);
     void registerComponent(Component& c);
     void startComponents(GameObject& root);
@@ -96,6 +108,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::unordered_map<std::uint64_t, GameObject*> byId_;
     std::vector<std::vector<Component*>> byClass_;  // by class id, creation order
+    struct Found {
+        Component* component = nullptr;
+        std::uint64_t generation = 0;  // 0: never looked up (generation_ starts at 1)
+    };
+    mutable std::vector<Found> found_;  // by class id: what find returns
+    std::uint64_t generation_ = 1;
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<Component*> updaters_;    // components with a per-frame hook, creation order
