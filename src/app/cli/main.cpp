@@ -1,0 +1,110 @@
+// skypop-cli: the headless driver. Plays a script of commands against the game and prints
+// its state as JSON lines; see README.md, "The driver".
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/script/Driver.hpp"
+#include "platform/Engine.hpp"
+#include "platform/PrefStore.hpp"
+#include "scenes/Scenes.hpp"
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+// Without SA_RESTART, so a read waiting for a line returns and the run can end.
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+struct Options {
+    std::string prefsFile;
+    bool memory = false;
+    std::uint32_t seed = 5489u;
+    double frameRate = 60;
+    std::string ads = "manual";
+    std::string script;
+};
+
+// nullopt when the options are good; else the exit code (0 after --help).
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+    CLI::App app{"Skypop's headless driver: runs a script of commands, prints JSON lines."};
+    auto* prefs = app.add_option("--prefs", o.prefsFile, "SQLite store to use")->type_name("FILE");
+    auto* memory = app.add_flag("--memory", o.memory, "keep the store in memory only");
+    prefs->excludes(memory);
+    app.add_option("--seed", o.seed, "seed of the random generator")->type_name("N");
+    app.add_option("--frame-rate", o.frameRate, "simulation frames a second")
+        ->type_name("HZ")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--ads", o.ads, "simulated ad network mode")
+        ->check(CLI::IsMember({"manual", "auto"}));
+    app.add_option("SCRIPT", o.script, "script to run (default: standard input)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<skypop::PrefStore> openStore(const Options& o) {
+    if (o.memory) return std::make_unique<skypop::MemoryPrefStore>();
+    return skypop::openSqlitePrefStore(o.prefsFile.empty() ? skypop::defaultPrefsPath()
+                                                           : std::filesystem::path(o.prefsFile));
+}
+
+int runDriver(const Options& o, std::istream& in, bool interactive) {
+    skypop::SceneRegistry scenes;
+    skypop::registerScenes(scenes);
+    skypop::ClipBank clips;
+    skypop::registerClips(clips);
+    skypop::RecordingAudioDevice audio(clips);
+    const auto store = openStore(o);
+
+    skypop::EngineOptions options;
+    options.frameDuration = 1.0 / o.frameRate;
+    options.seed = o.seed;
+    options.ads = o.ads == "auto" ? skypop::AdNetwork::Mode::Auto : skypop::AdNetwork::Mode::Manual;
+    // The engine's destructor tears the scene down and commits the store.
+    skypop::Engine engine(scenes, *store, audio, clips, options);
+    skypop::Driver driver(engine, skypop::Driver::printTo(std::cout));
+    driver.setInterrupt([] { return stopSignal != 0; });
+
+    const auto prompt = [] { std::cerr << "skypop> " << std::flush; };
+    const int code = interactive ? driver.runScript(in, std::cerr, false, prompt)
+                                 : driver.runScript(in, std::cerr);
+    if (stopSignal != 0) return 128 + stopSignal;
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const auto code = parseOptions(argc, argv, options)) return *code;
+    catchStopSignals();
+    if (options.script.empty()) return runDriver(options, std::cin, isatty(STDIN_FILENO) != 0);
+    std::ifstream script(options.script);
+    if (!script) {
+        std::cerr << "skypop-cli: cannot read script '" << options.script << "'\n";
+        return 2;
+    }
+    return runDriver(options, script, false);
+}

@@ -1,0 +1,340 @@
+#include "app/script/Driver.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+#include "app/script/Dump.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Text.hpp"
+#include "platform/Ui.hpp"
+
+namespace skypop {
+
+namespace {
+
+using Result = std::optional<std::string>;
+
+constexpr std::string_view kBlanks = " \t\r\n";
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+// `#` starts a comment anywhere on the line.
+std::string_view withoutComment(std::string_view line) {
+    return line.substr(0, line.find('#'));
+}
+
+// The first word and the trimmed rest.
+std::pair<std::string_view, std::string_view> firstWord(std::string_view s) {
+    s = trim(s);
+    const auto end = s.find_first_of(kBlanks);
+    if (end == std::string_view::npos) return {s, {}};
+    return {s.substr(0, end), trim(s.substr(end))};
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    for (auto [word, rest] = firstWord(s); !word.empty(); std::tie(word, rest) = firstWord(rest)) {
+        out.push_back(word);
+    }
+    return out;
+}
+
+std::string quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+std::string usage(std::string_view form) {
+    return "usage: " + std::string(form);
+}
+
+template <class T>
+std::optional<T> parseWhole(std::string_view s) {
+    T value{};
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, value);
+    if (s.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint64_t> parseCount(std::string_view s) {
+    return parseWhole<std::uint64_t>(s);
+}
+
+template <class F>
+std::optional<F> parseFinite(std::string_view s) {
+    auto value = parseWhole<F>(s);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
+Result notA(std::string_view what, std::string_view text) {
+    return quoted(text) + " is not " + std::string(what);
+}
+
+// "Class.member": the class, or why the text names none.
+Result resolveClass(std::string_view target, std::string_view form, const ClassInfo*& cls,
+                    std::string_view& member) {
+    const auto dot = target.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size()) {
+        return "expects " + std::string(form) + ", not " + quoted(target);
+    }
+    cls = ClassDB::byName(target.substr(0, dot));
+    if (!cls) return "unknown class " + quoted(target.substr(0, dot));
+    member = target.substr(dot + 1);
+    return std::nullopt;
+}
+
+Result noInstance(const ClassInfo& cls) {
+    return "no live " + cls.name + " in the scene";
+}
+
+}  // namespace
+
+Driver::Driver(Engine& engine, Output output) : engine_(engine), output_(std::move(output)) {
+    addBuiltins();
+}
+
+void Driver::addCommand(std::string name, Command command) {
+    commands_.insert_or_assign(std::move(name), std::move(command));
+}
+
+void Driver::addBuiltins() {
+    using Handler = Result (Driver::*)(std::string_view);
+    const std::pair<const char*, Handler> builtins[] = {
+        {"load", &Driver::load},   {"frames", &Driver::frames},  {"seconds", &Driver::seconds},
+        {"tap", &Driver::tap},     {"tap-tag", &Driver::tapTag}, {"tap-at", &Driver::tapAt},
+        {"click", &Driver::click}, {"call", &Driver::call},      {"set", &Driver::set},
+        {"move", &Driver::move},   {"prefs", &Driver::prefs},    {"ads", &Driver::ads},
+        {"dump", &Driver::dump},   {"log", &Driver::log},
+    };
+    for (const auto& [name, handler] : builtins) {
+        addCommand(name, [this, handler](std::string_view args) { return (this->*handler)(args); });
+    }
+}
+
+Result Driver::run(std::string_view line) {
+    const auto [name, args] = firstWord(withoutComment(line));
+    if (name.empty()) return std::nullopt;
+    const auto it = commands_.find(name);
+    if (it == commands_.end()) return "unknown command " + quoted(name);
+    return it->second(args);
+}
+
+bool Driver::finished() const {
+    return engine_.quitRequested() || (interrupted_ && interrupted_());
+}
+
+void Driver::runFrames(std::uint64_t count) {
+    for (std::uint64_t i = 0; i < count && !finished(); ++i) engine_.step();
+}
+
+int Driver::runScript(std::istream& in, std::ostream& errors, bool stopOnError,
+                      const std::function<void()>& prompt) {
+    std::string line;
+    for (std::uint64_t number = 1; !finished(); ++number) {
+        if (prompt) prompt();
+        if (!std::getline(in, line)) break;
+        if (const Result error = run(line)) {
+            errors << "line " << number << ": " << *error << std::endl;
+            if (stopOnError) return 2;
+        }
+    }
+    return 0;
+}
+
+Driver::Output Driver::printTo(std::ostream& out) {
+    return [&out](const Json& value) { out << jsonLine(value) << std::endl; };
+}
+
+Result Driver::load(std::string_view args) {
+    const auto w = words(args);
+    if (w.size() != 1) return usage("load SCENE");
+    if (!engine_.loadScene(w[0])) return "unknown scene " + quoted(w[0]);
+    runFrames(1);  // the load ends the frame: the scene is built and started
+    return std::nullopt;
+}
+
+Result Driver::frames(std::string_view args) {
+    const auto w = words(args);
+    if (w.size() != 1) return usage("frames N");
+    const auto count = parseCount(w[0]);
+    if (!count) return notA("a frame count", w[0]);
+    runFrames(*count);
+    return std::nullopt;
+}
+
+Result Driver::seconds(std::string_view args) {
+    const auto w = words(args);
+    if (w.size() != 1) return usage("seconds T");
+    const auto span = parseFinite<double>(w[0]);
+    if (!span || *span < 0) return notA("a number of seconds", w[0]);
+    // Game time is a product of frames and frame duration: allow for its last bit.
+    const double until = engine_.time() + *span - 1e-9;
+    while (engine_.time() < until && !finished()) engine_.step();
+    return std::nullopt;
+}
+
+Result Driver::tap(std::string_view args) {
+    const auto w = words(args);
+    if (w.size() != 1) return usage("tap ID");
+    const auto id = parseCount(w[0]);
+    if (!id) return notA("an object id", w[0]);
+    if (!engine_.scene() || !engine_.scene()->object(*id)) return "no object " + std::string(w[0]);
+    engine_.tapObject(*id);
+    runFrames(1);
+    return std::nullopt;
+}
+
+Result Driver::tapTag(std::string_view args) {
+    const auto w = words(args);
+    if (w.size() != 1) return usage("tap-tag TAG");
+    const Scene* scene = engine_.scene();
+    const auto tagged = scene ? scene->findWithTag(w[0]) : std::vector<GameObject*>{};
+    if (tagged.empty()) return "no live object tagged " + quoted(w[0]);
+    engine_.tapObject(tagged.front()->id());
+    runFrames(1);
+    return std::nullopt;
+}
+
+Result Driver::tapAt(std::string_view args) {
+    const auto w = words(args);
+    if (w.size() != 2) return usage("tap-at X Y");
+    const auto x = parseFinite<float>(w[0]);
+    if (!x) return notA("a coordinate", w[0]);
+    const auto y = parseFinite<float>(w[1]);
+    if (!y) return notA("a coordinate", w[1]);
+    engine_.tapWorld({*x, *y});
+    runFrames(1);
+    return std::nullopt;
+}
+
+Result Driver::click(std::string_view name) {
+    if (name.empty()) return usage("click NAME");
+    if (!engine_.scene() || !engine_.scene()->findButton(name)) {
+        return "no active button " + quoted(name);
+    }
+    engine_.click(std::string(name));
+    runFrames(1);
+    return std::nullopt;
+}
+
+Result Driver::call(std::string_view args) {
+    const auto [target, rest] = firstWord(args);
+    if (target.empty()) return usage("call Class.Op [ARG]");
+    const ClassInfo* cls = nullptr;
+    std::string_view op;
+    if (Result error = resolveClass(target, "Class.Op", cls, op)) return error;
+    const MethodInfo* method = cls->method(op);
+    if (!method) return cls->name + " has no operation " + quoted(op);
+    const auto w = words(rest);
+    std::int32_t arg = 0;
+    if (method->takesInt) {
+        if (w.size() != 1) return std::string(target) + " takes one integer argument";
+        const auto value = parseDecimal(w[0]);
+        if (!value) return notA("a 32-bit integer", w[0]);
+        arg = *value;
+    } else if (!w.empty()) {
+        return std::string(target) + " takes no argument";
+    }
+    if (!engine_.scene() || !engine_.scene()->find(*cls)) return noInstance(*cls);
+    engine_.call(*cls, *method, arg);
+    runFrames(1);
+    return std::nullopt;
+}
+
+Result Driver::set(std::string_view args) {
+    const auto [target, value] = firstWord(args);
+    if (target.empty() || value.empty()) return usage("set Class.field VALUE");
+    const ClassInfo* cls = nullptr;
+    std::string_view name;
+    if (Result error = resolveClass(target, "Class.field", cls, name)) return error;
+    const FieldInfo* field = cls->field(name);
+    if (!field) return cls->name + " has no field " + quoted(name);
+    Component* c = engine_.scene() ? engine_.scene()->find(*cls) : nullptr;
+    if (!c) return noInstance(*cls);
+    if (Result error = field->set(*c, value)) return std::string(target) + " " + *error;
+    return std::nullopt;
+}
+
+Result Driver::move(std::string_view args) {
+    const auto w = words(args);
+    if (w.size() != 3) return usage("move ID X Y");
+    const auto id = parseCount(w[0]);
+    if (!id) return notA("an object id", w[0]);
+    const auto x = parseFinite<float>(w[1]);
+    if (!x) return notA("a coordinate", w[1]);
+    const auto y = parseFinite<float>(w[2]);
+    if (!y) return notA("a coordinate", w[2]);
+    GameObject* o = engine_.scene() ? engine_.scene()->object(*id) : nullptr;
+    if (!o) return "no object " + std::string(w[0]);
+    o->setPosition(*x, *y);
+    return std::nullopt;
+}
+
+Result Driver::prefs(std::string_view args) {
+    constexpr std::string_view form = "prefs set KEY int V | prefs set KEY text T";
+    const auto [verb, afterVerb] = firstWord(args);
+    const auto [key, afterKey] = firstWord(afterVerb);
+    const auto [type, value] = firstWord(afterKey);
+    if (verb != "set" || key.empty() || value.empty()) return usage(form);
+    PrefStore& store = engine_.prefs();
+    if (type == "int") {
+        const auto number = parseDecimal(value);
+        if (!number) return notA("a 32-bit integer", value);
+        store.setInt(std::string(key), *number);
+    } else if (type == "text") {
+        store.setText(std::string(key), std::string(value));
+    } else {
+        return usage(form);
+    }
+    store.commit();
+    return std::nullopt;
+}
+
+Result Driver::ads(std::string_view args) {
+    const auto [verb, rest] = firstWord(args);
+    const auto w = words(rest);
+    AdNetwork& network = engine_.ads();
+    Result outcome;
+    if (verb == "fill") {
+        if (w.size() != 1) return usage("ads fill KIND");
+        outcome = network.fill(w[0]);
+    } else if (verb == "fail") {
+        const auto [kind, message] = firstWord(rest);
+        if (message.empty()) return usage("ads fail KIND MESSAGE");
+        outcome = network.fail(kind, std::string(message));
+    } else if (verb == "close" || verb == "leave") {
+        if (!w.empty()) return usage("ads " + std::string(verb));
+        outcome = verb == "close" ? network.close() : network.leave();
+    } else if (verb == "reward") {
+        if (w.size() != 2) return usage("ads reward TYPE AMOUNT");
+        const auto amount = parseFinite<double>(w[1]);
+        if (!amount) return notA("an amount", w[1]);
+        outcome = network.reward(std::string(w[0]), *amount);
+    } else {
+        return usage("ads fill|fail|close|reward|leave ...");
+    }
+    if (outcome) return "ads " + std::string(verb) + ": " + *outcome;
+    return std::nullopt;
+}
+
+Result Driver::dump(std::string_view args) {
+    if (!args.empty()) return usage("dump");
+    output_(dumpState(engine_));
+    return std::nullopt;
+}
+
+Result Driver::log(std::string_view args) {
+    if (!args.empty()) return usage("log");
+    output_(Json{{"log", engine_.log().takeNew()}});
+    return std::nullopt;
+}
+
+}  // namespace skypop

@@ -1,0 +1,75 @@
+#pragma once
+// The script interpreter of the driver and the desktop program: one command a line against an
+// Engine, each output line one JSON object. A front end adds its own commands (the desktop's
+// `screenshot FILE`) with addCommand.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Bind.hpp"
+
+namespace skypop {
+
+class Engine;
+
+class Driver {
+public:
+    // Receives each JSON object the script prints (dump, log).
+    using Output = std::function<void(const Json&)>;
+    // Runs a command given the rest of its line (trimmed, comment removed); returns why the
+    // line is bad, or nullopt.
+    using Command = std::function<std::optional<std::string>(std::string_view args)>;
+
+    Driver(Engine& engine, Output output);
+
+    // Adds (or replaces) a command.
+    void addCommand(std::string name, Command command);
+    // Runs one line; a blank or comment line does nothing. Returns why the line is bad.
+    std::optional<std::string> run(std::string_view line);
+
+    // Asked between frames and lines: true stops the run (a signal arrived).
+    void setInterrupt(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
+    // The game quit or the run was interrupted: no more frames, no more lines.
+    bool finished() const;
+
+    // Runs every line of `in`, numbering them from 1. A bad line is reported on `errors` as
+    // `line N: reason`; when `stopOnError` it ends the run with 2, else the run goes on.
+    // `prompt`, when set, is called before each line is read. Returns 0 or 2.
+    int runScript(std::istream& in, std::ostream& errors, bool stopOnError = true,
+                  const std::function<void()>& prompt = {});
+
+    // An Output that writes each object as one compact line and flushes it.
+    static Output printTo(std::ostream& out);
+
+private:
+    using Result = std::optional<std::string>;
+    void addBuiltins();
+    void runFrames(std::uint64_t count);
+
+    Result load(std::string_view args);
+    Result frames(std::string_view args);
+    Result seconds(std::string_view args);
+    Result tap(std::string_view args);
+    Result tapTag(std::string_view args);
+    Result tapAt(std::string_view args);
+    Result click(std::string_view args);
+    Result call(std::string_view args);
+    Result set(std::string_view args);
+    Result move(std::string_view args);
+    Result prefs(std::string_view args);
+    Result ads(std::string_view args);
+    Result dump(std::string_view args);
+    Result log(std::string_view args);
+
+    Engine& engine_;
+    Output output_;
+    std::function<bool()> interrupted_;
+    std::map<std::string, Command, std::less<>> commands_;
+};
+
+}  // namespace skypop

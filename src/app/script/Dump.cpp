@@ -1,0 +1,136 @@
+#include "app/script/Dump.hpp"
+
+#include <initializer_list>
+
+#include "platform/Engine.hpp"
+#include "platform/Platform.hpp"
+
+namespace skypop {
+
+namespace {
+
+Json dumpPrefs(const PrefStore& prefs) {
+    Json out = Json::object();
+    for (const auto& [key, value] : prefs.all()) {
+        out[key] = std::visit([](const auto& v) { return Json(v); }, value);
+    }
+    return out;
+}
+
+// The scene's lookup for each dumped class, classes by name (ClassDB lists them so).
+Json dumpComponents(const Scene& scene) {
+    Json out = Json::object();
+    for (const ClassInfo* cls : ClassDB::all()) {
+        if (!cls->dumped) continue;
+        const Component* c = scene.find(*cls);
+        if (!c) continue;
+        Json fields = Json::object();
+        for (const FieldInfo& f : cls->fields) fields[f.name] = f.dump(*c);
+        out[cls->name] = std::move(fields);
+    }
+    return out;
+}
+
+// What the object shows: a button's image, else an image's sprite, else a world sprite.
+Json spriteOf(const GameObject& o) {
+    if (const auto* b = o.get<Button>()) return bound::dump(b->image);
+    if (const auto* i = o.get<Image>()) return bound::dump(i->sprite);
+    if (const auto* s = o.get<SpriteRenderer>()) return bound::dump(s->sprite);
+    return nullptr;
+}
+
+Json dumpObject(const GameObject& o) {
+    Json classes = Json::array();
+    for (const auto& c : o.components()) classes.push_back(c->classInfo().name);
+    const Vec3 p = o.position();
+    return Json{{"id", o.id()},
+                {"name", o.name()},
+                {"tag", o.tag()},
+                {"active", o.activeSelf()},
+                {"inHierarchy", o.activeInHierarchy()},
+                {"x", bound::dump(p.x)},
+                {"y", bound::dump(p.y)},
+                {"components", std::move(classes)},
+                {"sprite", spriteOf(o)}};
+}
+
+Json dumpObjects(const Scene& scene) {
+    Json out = Json::array();
+    for (const GameObject* o : scene.objects()) out.push_back(dumpObject(*o));
+    return out;
+}
+
+// Keyed by object name; of two sources with one name, the older is listed.
+Json dumpAudio(const Scene& scene) {
+    Json out = Json::object();
+    for (const GameObject* o : scene.objects()) {
+        for (const auto& c : o->components()) {
+            const auto* a = dynamic_cast<const AudioSource*>(c.get());
+            if (!a || out.contains(o->name())) continue;
+            out[o->name()] = {
+                {"playing", a->isPlaying()}, {"loop", a->loop}, {"plays", a->plays()}};
+        }
+    }
+    return out;
+}
+
+// The listed keys first, in that order, then any others as they come.
+template <class In>
+Json inOrder(const In& in, std::initializer_list<const char*> keys) {
+    if (!in.is_object()) return Json(in);
+    Json out = Json::object();
+    for (const char* key : keys) {
+        if (in.contains(key)) out[key] = Json(in.at(key));
+    }
+    for (const auto& [key, value] : in.items()) {
+        if (!out.contains(key)) out[key] = Json(value);
+    }
+    return out;
+}
+
+template <class In>
+Json eachInOrder(const In& list, std::initializer_list<const char*> keys) {
+    if (!list.is_array()) return Json(list);
+    Json out = Json::array();
+    for (const auto& item : list) out.push_back(inOrder(item, keys));
+    return out;
+}
+
+template <class In>
+Json dumpAds(const In& ads) {
+    Json out = inOrder(ads, {"inits", "banners", "interstitials", "rewarded", "onScreen"});
+    if (ads.contains("banners")) {
+        out["banners"] =
+            eachInOrder(ads.at("banners"), {"unit", "position", "loads", "shows", "destroyed"});
+    }
+    if (ads.contains("interstitials")) {
+        out["interstitials"] =
+            eachInOrder(ads.at("interstitials"), {"unit", "state", "shows", "subscriptions"});
+    }
+    if (ads.contains("rewarded")) {
+        out["rewarded"] = inOrder(ads.at("rewarded"), {"state", "loads", "shows", "subscriptions"});
+    }
+    return out;
+}
+
+}  // namespace
+
+Json dumpState(Engine& engine) {
+    const Scene* scene = engine.scene();
+    Json out = Json::object();
+    out["scene"] = scene ? Json(scene->name()) : Json(nullptr);
+    out["frame"] = engine.frameCount();
+    out["time"] = bound::dump(static_cast<float>(engine.time()));
+    out["prefs"] = dumpPrefs(engine.prefs());
+    out["components"] = scene ? dumpComponents(*scene) : Json::object();
+    out["objects"] = scene ? dumpObjects(*scene) : Json::array();
+    out["audio"] = scene ? dumpAudio(*scene) : Json::object();
+    out["ads"] = dumpAds(engine.ads().dump());
+    return out;
+}
+
+std::string jsonLine(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace skypop
