@@ -1,0 +1,106 @@
+#include "progress/SaveLoad.hpp"
+
+#include <optional>
+
+#include "platform/PrefStore.hpp"
+#include "progress/Keys.hpp"
+
+namespace skypop {
+
+namespace {
+// The shop: a quantity and its price in coins.
+struct Offer {
+    std::int32_t adet;
+    std::int32_t price;
+};
+constexpr Offer kBombOffers[] = {{1, 200}, {5, 1000}, {10, 1600}};
+constexpr Offer kThunderOffers[] = {{1, 400}, {5, 2000}, {10, 3200}};
+
+// An escape costs this much; a smaller balance drops to 0, never below.
+constexpr std::int32_t kPenalty = 10;
+
+std::optional<std::int32_t> priceOf(const Offer (&offers)[3], std::int32_t adet) {
+    for (const Offer& offer : offers) {
+        if (offer.adet == adet) return offer.price;
+    }
+    return std::nullopt;
+}
+
+void setText(const Ref<Label>& label, std::int32_t value) {
+    if (Label* l = label.get()) l->text = decimal(value);
+}
+}  // namespace
+
+void SaveLoad::bind(Binder<SaveLoad>& b) {
+    b.startFirst()
+        .field("Coin", &SaveLoad::Coin)
+        .field("Bomb", &SaveLoad::Bomb)
+        .field("Thunder", &SaveLoad::Thunder)
+        .method("SaveCoin", &SaveLoad::SaveCoin)
+        .method("Miles5Coin", &SaveLoad::Miles5Coin)
+        .method("GetBomb", &SaveLoad::GetBomb)
+        .method("GetThunder", &SaveLoad::GetThunder);
+}
+
+void SaveLoad::start() {
+    if (prefs().has(keys::kCoin)) {
+        showStored();
+    } else {
+        writeFirstRunValues();  // the labels keep the scene's text, which shows these values
+    }
+    // the level grid redraws its locks and stars here (LevelButton.ButtonsInstall) once it
+    // exists
+}
+
+void SaveLoad::showStored() {
+    setText(Coin, prefs().getInt(keys::kCoin));
+    setText(Bomb, prefs().getInt(keys::kBomb));
+    setText(Thunder, prefs().getInt(keys::kThunder));
+}
+
+void SaveLoad::writeFirstRunValues() {
+    PrefStore& p = prefs();
+    p.setText(keys::kOn, "On");
+    p.setInt(keys::kCurrentLevel, 1);
+    p.setInt(keys::kMaxLevel, 1);
+    p.setInt(keys::kCoin, 0);
+    p.setInt(keys::kThunder, 1);
+    p.setInt(keys::kBomb, 1);
+    p.setInt(keys::kRewarded, 0);
+}
+
+void SaveLoad::storeCoin(std::int32_t coins) {
+    prefs().setInt(keys::kCoin, coins);
+    setText(Coin, coins);
+}
+
+void SaveLoad::SaveCoin(std::int32_t coins) {
+    storeCoin(clampedAdd(prefs().getInt(keys::kCoin), coins));
+}
+
+void SaveLoad::Miles5Coin() {
+    // The stored balance is the truth; the label may lag behind it.
+    const std::int32_t balance = prefs().getInt(keys::kCoin);
+    storeCoin(balance <= kPenalty ? 0 : balance - kPenalty);
+}
+
+void SaveLoad::GetBomb(std::int32_t adet) {
+    if (auto price = priceOf(kBombOffers, adet)) buy(adet, *price, keys::kBomb, Bomb);
+}
+
+void SaveLoad::GetThunder(std::int32_t adet) {
+    if (auto price = priceOf(kThunderOffers, adet)) buy(adet, *price, keys::kThunder, Thunder);
+}
+
+void SaveLoad::buy(std::int32_t adet, std::int32_t price, const char* itemKey,
+                   const Ref<Label>& itemLabel) {
+    PrefStore& p = prefs();
+    const std::int32_t coins = p.getInt(keys::kCoin);
+    if (coins < price) return;
+    p.setInt(keys::kCoin, coins - price);  // coins >= price >= 0: no overflow
+    p.setInt(itemKey, clampedAdd(p.getInt(itemKey), adet));
+    setText(itemLabel, p.getInt(itemKey));
+    setText(Coin, p.getInt(keys::kCoin));
+}
+
+}  // namespace skypop
