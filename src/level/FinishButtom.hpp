@@ -1,0 +1,16 @@
+#pragma once
+// The wall along the bottom: it quietly removes balloons and coin pickups that reach it.
+
+#include "platform/Platform.hpp"
+
+namespace skypop {
+
+class FinishButtom : public Behaviour<FinishButtom> {
+public:
+    static constexpr const char* kClassName = "FinishButtom";
+    static void bind(Binder<FinishButtom>& b);
+
+    void onContact(GameObject& other) override;
+};
+
+}  // namespace skypop

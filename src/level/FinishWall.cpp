@@ -1,0 +1,68 @@
+#include "level/FinishWall.hpp"
+
+#include "level/LevelsUp.hpp"
+#include "platform/PrefStore.hpp"
+#include "progress/GameManager.hpp"
+#include "progress/Keys.hpp"
+
+namespace skypop {
+
+namespace {
+void activate(const Ref<GameObject>& target) {
+    if (GameObject* o = target.get()) o->setActive(true);
+}
+}  // namespace
+
+void FinishWall::bind(Binder<FinishWall>& b) {
+    b.field("count", &FinishWall::count)
+        .field("Pnlgameover", &FinishWall::Pnlgameover)
+        .field("Pnlvictorius", &FinishWall::Pnlvictorius)
+        .field("clickCount", &FinishWall::clickCount)
+        .field("Spawner2", &FinishWall::Spawner2)
+        .field("Spawner3", &FinishWall::Spawner3)
+        .method("Victorius", &FinishWall::Victorius)
+        .method("spwner2", &FinishWall::spwner2)
+        .method("spwner3", &FinishWall::spwner3)
+        .method("clickplus", &FinishWall::clickplus);
+}
+
+void FinishWall::onContact(GameObject& other) {
+    if (other.tag() != "Enemy" && other.tag() != "bonus1") return;
+    // the loss sound plays here (Sounds.BalloonLost) once it exists
+    destroy(other);
+    count = clampedAdd(count, 1);
+    // Only the highest unlocked level, not yet won, costs coins.
+    if (prefs().getInt(keys::kCurrentLevel) == prefs().getInt(keys::kMaxLevel)) {
+        if (auto* manager = find<GameManager>()) manager->milescoin();
+    }
+    // An equality: only the escape that reaches the pops needed loses the attempt.
+    if (const LevelsUp* levels = find<LevelsUp>(); levels && levels->sabit == count) {
+        declareDefeat();
+    }
+}
+
+void FinishWall::declareDefeat() {
+    // the in-game menu pauses here (MenuManager.Pause) and hides its pause label
+    // (MenuManager.gameover) once it exists
+    activate(Pnlgameover);
+}
+
+void FinishWall::Victorius() {
+    // the in-game menu pauses here (MenuManager.Pause) and hides its pause label
+    // (MenuManager.gameover) once it exists
+    activate(Pnlvictorius);
+}
+
+void FinishWall::spwner2() {
+    activate(Spawner2);
+}
+
+void FinishWall::spwner3() {
+    activate(Spawner3);
+}
+
+void FinishWall::clickplus() {
+    clickCount = clampedAdd(clickCount, 1);
+}
+
+}  // namespace skypop

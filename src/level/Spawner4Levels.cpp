@@ -1,0 +1,32 @@
+#include "level/Spawner4Levels.hpp"
+
+#include "level/LevelsUp.hpp"
+#include "level/SpawnTick.hpp"
+
+namespace skypop {
+
+void Spawner4Levels::bind(Binder<Spawner4Levels>& b) {
+    b.field("gameState", &Spawner4Levels::gameState)
+        .field("spawnspeed", &Spawner4Levels::spawnspeed)
+        .field("ballon0", &Spawner4Levels::ballon0)
+        .field("ballon1", &Spawner4Levels::ballon1)
+        .field("ballon2", &Spawner4Levels::ballon2)
+        .field("ballon3", &Spawner4Levels::ballon3)
+        .field("ballon4", &Spawner4Levels::ballon4)
+        .method("spawning", &Spawner4Levels::spawning);
+}
+
+void Spawner4Levels::start() {
+    invokeRepeating([this] { spawning(); }, 0, static_cast<double>(spawnspeed));
+}
+
+void Spawner4Levels::spawning() {
+    if (!gameState) return;
+    if (!spawnTick(*this, {&ballon0, &ballon1, &ballon2, &ballon3, &ballon4})) return;
+    if (auto* levels = find<LevelsUp>()) {
+        levels->ballonCount = clampedAdd(levels->ballonCount, 1);
+        levels->Levels();
+    }
+}
+
+}  // namespace skypop

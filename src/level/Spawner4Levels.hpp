@@ -1,0 +1,28 @@
+#pragma once
+// A level spawner: makes the level balloons and has the level table evaluated after each.
+// Its own `gameState` is not the run flag: it keeps spawning while play is paused or over.
+
+#include <cstdint>
+
+#include "platform/Platform.hpp"
+
+namespace skypop {
+
+class Spawner4Levels : public Behaviour<Spawner4Levels> {
+public:
+    static constexpr const char* kClassName = "Spawner4Levels";
+    static void bind(Binder<Spawner4Levels>& b);
+
+    bool gameState = true;
+    std::int32_t spawnspeed = 2;  // whole seconds between ticks, read once at start
+    Ref<GameObject> ballon0;
+    Ref<GameObject> ballon1;
+    Ref<GameObject> ballon2;
+    Ref<GameObject> ballon3;
+    Ref<GameObject> ballon4;
+
+    void start() override;
+    void spawning();
+};
+
+}  // namespace skypop
