@@ -1,0 +1,524 @@
+// Level play end to end: the "Game" scene on a fresh store, popped and escaped through the
+// engine's own taps and contacts; the balloon and the spawners in small fixture scenes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "level/BallonControl.hpp"
+#include "level/FinishWall.hpp"
+#include "level/LevelsUp.hpp"
+#include "level/Spawner.hpp"
+#include "level/Spawner4Levels.hpp"
+#include "platform/Platform.hpp"
+#include "platform/PrefStore.hpp"
+#include "progress/GameManager.hpp"
+#include "progress/SaveLoad.hpp"
+#include "scenes/GameScene.hpp"
+
+namespace skypop {
+namespace {
+
+struct Game {
+    SceneRegistry scenes;
+    MemoryPrefStore prefs;
+    ClipBank clips;
+    RecordingAudioDevice audio{clips};
+    std::unique_ptr<Engine> engine;
+
+    explicit Game(SceneBuilder build = buildGameScene, EngineOptions options = {}) {
+        scenes.add("Game", 1, std::move(build));
+        engine = std::make_unique<Engine>(scenes, prefs, audio, clips, options);
+    }
+    void load() {
+        engine->loadScene("Game");
+        engine->step();
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine->step();
+    }
+    Scene& scene() { return *engine->scene(); }
+    template <class T>
+    T& the() {
+        T* c = scene().find<T>();
+        if (!c) throw std::runtime_error(std::string("no ") + T::kClassName);
+        return *c;
+    }
+    std::vector<GameObject*> balloons() { return scene().findWithTag("Enemy"); }
+    // The oldest balloon in play, waiting up to ten seconds for one.
+    GameObject* nextBalloon() {
+        for (int i = 0; i < 600 && balloons().empty(); ++i) step();
+        return balloons().empty() ? nullptr : balloons().front();
+    }
+    void pop(GameObject& balloon) {
+        engine->tapObject(balloon.id());
+        step();
+    }
+    // Places the balloon on the top wall; the next frame's contacts see it there.
+    void escape(GameObject& balloon) {
+        balloon.setPosition(balloon.position().x, 8.0f);
+        step();
+    }
+    std::int32_t coins() { return prefs.getInt("Coin"); }
+    bool active(const Ref<GameObject>& o) { return o.get() && o.get()->activeSelf(); }
+};
+
+void storeLevel(Game& g, std::int32_t coins, std::int32_t current, std::int32_t max) {
+    g.prefs.setInt("Coin", coins);
+    g.prefs.setInt("CurrentLevel", current);
+    g.prefs.setInt("MaxLevel", max);
+}
+
+TEST(GameScene, FirstRunLabelsShowTheFirstRunValues) {
+    Game g;
+    g.load();
+    SaveLoad& wallet = g.the<SaveLoad>();
+    EXPECT_EQ(wallet.Coin->text, std::to_string(g.prefs.getInt("Coin")));
+    EXPECT_EQ(wallet.Bomb->text, std::to_string(g.prefs.getInt("Bomb")));
+    EXPECT_EQ(wallet.Thunder->text, std::to_string(g.prefs.getInt("Thunder")));
+    EXPECT_EQ(g.the<GameManager>().BombCount->text, "1");
+    EXPECT_EQ(g.the<GameManager>().ThunderCount->text, "1");
+    EXPECT_EQ(g.the<LevelsUp>().sabit, 10);
+}
+
+TEST(GameScene, TenPopsWinLevelOneWithThreeStarsAndUnlockLevelTwo) {
+    Game g;
+    g.load();
+    FinishWall& wall = g.the<FinishWall>();
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE("pop " + std::to_string(i));
+        GameObject* balloon = g.nextBalloon();
+        ASSERT_NE(balloon, nullptr);
+        const auto id = balloon->id();
+        EXPECT_FALSE(g.active(wall.Pnlvictorius));
+        g.pop(*balloon);
+        EXPECT_EQ(g.scene().object(id), nullptr);  // gone at the end of the frame
+        EXPECT_EQ(wall.clickCount, i);
+        // Each balloon pays 5 as it goes, while level 1 is the highest unlocked: the tenth
+        // pop unlocks level 2 before its balloon goes, so it pays nothing.
+        EXPECT_EQ(g.coins(), 5 * std::min(i, 9));
+    }
+    EXPECT_EQ(wall.count, 0);
+    EXPECT_TRUE(g.active(wall.Pnlvictorius));
+    EXPECT_FALSE(g.active(wall.Pnlgameover));
+    LevelsUp& levels = g.the<LevelsUp>();
+    for (const Ref<Button>* star : {&levels.star1, &levels.star2, &levels.star3}) {
+        EXPECT_EQ((*star)->image.id, "star_lit");
+    }
+    EXPECT_EQ(g.prefs.getInt("img1"), 3);
+    EXPECT_EQ(g.prefs.getInt("MaxLevel"), 2);
+    EXPECT_EQ(g.the<SaveLoad>().Coin->text, "45");
+
+    // Level 1 is no longer the highest unlocked: an escape costs nothing and pays nothing.
+    GameObject* late = g.nextBalloon();
+    ASSERT_NE(late, nullptr);
+    g.escape(*late);
+    EXPECT_EQ(wall.count, 1);
+    EXPECT_EQ(g.coins(), 45);
+}
+
+TEST(GameScene, EscapesCostThePenaltyAndTheTenthShowsGameOver) {
+    Game g;
+    storeLevel(g, 100, 1, 1);
+    g.load();
+    FinishWall& wall = g.the<FinishWall>();
+    for (int k = 1; k <= 10; ++k) {
+        SCOPED_TRACE("escape " + std::to_string(k));
+        GameObject* balloon = g.nextBalloon();
+        ASSERT_NE(balloon, nullptr);
+        const auto id = balloon->id();
+        g.escape(*balloon);
+        EXPECT_EQ(g.scene().object(id), nullptr);
+        EXPECT_EQ(wall.count, k);
+        // The penalty takes 10, then the escaped balloon still pays its 5.
+        EXPECT_EQ(g.coins(), 100 - 5 * k);
+        EXPECT_EQ(g.the<SaveLoad>().Coin->text, std::to_string(100 - 5 * k));
+        EXPECT_EQ(g.active(wall.Pnlgameover), k == 10);
+    }
+    EXPECT_FALSE(g.active(wall.Pnlvictorius));
+
+    // Later escapes are counted but lose nothing more.
+    wall.Pnlgameover->setActive(false);
+    GameObject* balloon = g.nextBalloon();
+    ASSERT_NE(balloon, nullptr);
+    g.escape(*balloon);
+    EXPECT_EQ(wall.count, 11);
+    EXPECT_FALSE(g.active(wall.Pnlgameover));
+}
+
+TEST(GameScene, BalloonsStartBelowTheFieldAndCrossItInAFewSeconds) {
+    Game g;
+    storeLevel(g, 0, 0, 0);  // no level: the balloons simply rise
+    g.load();
+    GameObject* balloon = g.nextBalloon();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_LT(balloon->position().y, -6.75f - 0.5f);  // out of view
+    const auto id = balloon->id();
+    int frames = 0;
+    while (g.scene().object(id) && frames < 1200) {
+        g.step();
+        ++frames;
+    }
+    EXPECT_EQ(g.the<FinishWall>().count, 1);
+    EXPECT_GT(frames, 2 * 60);
+    EXPECT_LT(frames, 7 * 60);
+}
+
+TEST(GameScene, TheFiveBalloonKindsRiseAtDifferentSpeeds) {
+    Game g;
+    storeLevel(g, 0, 0, 0);
+    g.load();
+    std::map<std::string, float> speeds;
+    for (int i = 0; i < 3000 && speeds.size() < 5; ++i) {
+        for (GameObject* b : g.balloons()) speeds[b->name()] = b->get<BallonControl>()->speed;
+        g.step();
+    }
+    ASSERT_EQ(speeds.size(), 5u);
+    std::vector<float> distinct;
+    for (const auto& [name, speed] : speeds) distinct.push_back(speed);
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+}
+
+TEST(GameScene, ABalloonRisesItsSpeedEachFrameOnlyWhilePlayRuns) {
+    Game g;
+    g.load();
+    GameObject* balloon = g.nextBalloon();
+    ASSERT_NE(balloon, nullptr);
+    const float speed = balloon->get<BallonControl>()->speed;
+    const float y0 = balloon->position().y;
+    g.step();
+    EXPECT_FLOAT_EQ(balloon->position().y, y0 + speed);
+
+    Spawner& flag = g.the<Spawner>();
+    flag.gameState = false;
+    const Vec3 still = balloon->position();
+    g.step(30);
+    EXPECT_EQ(balloon->position().y, still.y);
+    g.pop(*balloon);  // ignored while paused
+    EXPECT_NE(g.scene().object(balloon->id()), nullptr);
+    EXPECT_EQ(g.the<FinishWall>().clickCount, 0);
+
+    flag.gameState = true;
+    g.step();
+    EXPECT_FLOAT_EQ(balloon->position().y, still.y + speed);
+}
+
+TEST(GameScene, LevelSpawnersKeepSpawningWhilePlayIsPaused) {
+    Game g;
+    g.load();
+    g.the<Spawner>().gameState = false;
+    g.step(10 * 60);
+    const auto count = g.the<LevelsUp>().ballonCount;
+    EXPECT_GE(count, 3);
+    EXPECT_EQ(static_cast<std::size_t>(count), g.balloons().size());
+    for (GameObject* b : g.balloons()) EXPECT_FLOAT_EQ(b->position().y, -8.5f);
+}
+
+TEST(GameScene, LaterLevelsRunTheExtraSpawnersFromTheStart) {
+    struct Case {
+        std::int32_t level;
+        bool spawner2, spawner3;
+    };
+    for (const Case& c : {Case{21, false, false}, Case{22, true, false}, Case{43, true, true}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        Game g;
+        storeLevel(g, 0, c.level, c.level);
+        g.load();
+        FinishWall& wall = g.the<FinishWall>();
+        EXPECT_EQ(g.active(wall.Spawner2), c.spawner2);
+        EXPECT_EQ(g.active(wall.Spawner3), c.spawner3);
+        // One spawner ticks at most six times in ten seconds; each extra one adds its own.
+        g.the<Spawner>().gameState = false;  // keep them all below the field
+        g.step(10 * 60);
+        const int spawners = 1 + c.spawner2 + c.spawner3;
+        EXPECT_GT(g.the<LevelsUp>().ballonCount, 6 * (spawners - 1));
+        EXPECT_LE(g.the<LevelsUp>().ballonCount, 6 * spawners);
+    }
+}
+
+TEST(GameScene, LeavingTheHighestLevelPaysForEveryBalloonStillInPlay) {
+    Game g;
+    g.load();
+    g.the<Spawner>().gameState = false;
+    g.step(5 * 60);
+    const auto inPlay = static_cast<std::int32_t>(g.balloons().size());
+    ASSERT_GT(inPlay, 0);
+    g.load();  // the reload tears the old attempt down
+    EXPECT_EQ(g.coins(), 5 * inPlay);
+    EXPECT_EQ(g.the<FinishWall>().clickCount, 0);  // a fresh attempt
+}
+
+TEST(GameScene, EveryButtonBindingNamesAnExistingOperation) {
+    Game g;
+    g.load();
+    // A binding is "Class.Op" or "Class.Op ARG"; the argument must match the operation.
+    auto resolves = [](const std::string& binding) {
+        const auto dot = binding.find('.');
+        if (dot == std::string::npos) return false;
+        const auto space = binding.find(' ', dot);
+        const ClassInfo* cls = ClassDB::byName(binding.substr(0, dot));
+        const MethodInfo* op =
+            cls ? cls->method(binding.substr(
+                      dot + 1, space == std::string::npos ? std::string::npos : space - dot - 1))
+                : nullptr;
+        return op && op->takesInt == (space != std::string::npos);
+    };
+    ASSERT_FALSE(resolves("LevelsUp.NoSuchOp"));
+    ASSERT_FALSE(resolves("SaveLoad.GetBomb"));
+    ASSERT_TRUE(resolves("SaveLoad.GetBomb 5"));
+    int buttons = 0;
+    for (GameObject* o : g.scene().objects()) {
+        const Button* b = o->get<Button>();
+        if (!b) continue;
+        ++buttons;
+        for (const std::string& binding : b->onClick) EXPECT_TRUE(resolves(binding)) << binding;
+    }
+    EXPECT_GE(buttons, 3);  // at least the three stars of the victory panel
+}
+
+// --- The balloon and the spawners in fixture scenes --------------------------------------
+
+// A run flag, the referees, the wallet and a balloon template with four plain drops.
+GameObject& buildPopper(Scene& s) {
+    s.create("Spawner").add<Spawner>();  // no templates: only the run flag
+    auto& wall = s.create("FinishWall").add<FinishWall>();
+    wall.Pnlvictorius = &s.create("Pnlvictorius").setActive(false);
+    s.create("LevelsUp").add<LevelsUp>();
+    s.create("GameManager").add<GameManager>();
+    s.create("SaveLoad").add<SaveLoad>();
+    GameObject& balloon = s.createTemplate("balloon").setTag("Enemy");
+    balloon.add<Collider>().circle(0.5f);
+    auto& control = balloon.add<BallonControl>();
+    control.bonus1 = &s.createTemplate("coin");
+    control.bomb = &s.createTemplate("bomb");
+    control.thunder = &s.createTemplate("thunder");
+    control.rewarded = &s.createTemplate("credit");
+    return balloon;
+}
+
+struct Popper {
+    static constexpr std::uint32_t kSeed = 1234;
+    GameObject* balloonTemplate = nullptr;
+    Game g{[this](Scene& s) { balloonTemplate = &buildPopper(s); }, EngineOptions{.seed = kSeed}};
+
+    Popper(std::int32_t current, std::int32_t max) {
+        storeLevel(g, 0, current, max);
+        g.load();
+    }
+    GameObject& balloonAt(float x, float y) {
+        return *g.scene().instantiate(*balloonTemplate, {x, y, 0.5f});
+    }
+    void popNew(float x = 0, float y = 0) { g.pop(balloonAt(x, y)); }
+    std::size_t copiesOf(const std::string& name) {
+        std::size_t n = 0;
+        for (GameObject* o : g.scene().objects()) n += o->name() == name;
+        return n;
+    }
+};
+
+TEST(LevelBalloon, OnlyThePopThatReachesThePopsNeededEvaluates) {
+    Popper p(1, 1);  // level 1 logs two lines on every evaluation
+    EXPECT_EQ(p.g.engine->log().takeNew(), (std::vector<std::string>{"1", "1"}));
+    for (int i = 1; i <= 11; ++i) {
+        SCOPED_TRACE("pop " + std::to_string(i));
+        p.popNew();
+        const auto lines = p.g.engine->log().takeNew();
+        if (i == 10) {
+            EXPECT_EQ(lines, (std::vector<std::string>{"1", "1", "levelup 2"}));
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+    }
+    EXPECT_TRUE(p.g.active(p.g.the<FinishWall>().Pnlvictorius));
+}
+
+TEST(LevelBalloon, PaysFiveCoinsHoweverItGoesButOnlyOnTheHighestUnlockedLevel) {
+    struct Case {
+        std::int32_t current, max, paid;
+    };
+    for (const Case& c : {Case{3, 3, 5}, Case{1, 3, 0}, Case{0, 0, 5}}) {
+        SCOPED_TRACE(std::to_string(c.current) + "/" + std::to_string(c.max));
+        Popper popped(c.current, c.max);
+        popped.popNew();
+        EXPECT_EQ(popped.g.coins(), c.paid);
+
+        Popper cleared(c.current, c.max);  // removed by a wall or a power-up
+        cleared.g.scene().destroy(cleared.balloonAt(0, 0));
+        cleared.g.step();
+        EXPECT_EQ(cleared.g.coins(), c.paid);
+        EXPECT_EQ(cleared.g.the<FinishWall>().clickCount, 0);
+    }
+}
+
+TEST(LevelBalloon, ATapOnAnObjectNotTaggedEnemyDoesNothing) {
+    Popper p(0, 0);
+    GameObject& balloon = p.balloonAt(0, 0);
+    balloon.setTag("Decoy");
+    p.g.pop(balloon);
+    EXPECT_NE(p.g.scene().object(balloon.id()), nullptr);
+    EXPECT_EQ(p.g.the<FinishWall>().clickCount, 0);
+}
+
+TEST(LevelBalloon, RisesAsATwoDimensionalPoint) {
+    Popper p(0, 0);
+    GameObject& balloon = p.balloonAt(2, -3);
+    p.g.step();
+    EXPECT_FLOAT_EQ(balloon.position().x, 2);
+    EXPECT_FLOAT_EQ(balloon.position().y, -3 + 0.05f);
+    EXPECT_EQ(balloon.position().z, 0);
+}
+
+TEST(LevelBalloon, PopsDropPickupsAtTheirPlaceAsTheFourRollsSay) {
+    Popper p(0, 0);  // no level: no victory gets in the way
+    // Each pop draws, in order: coin 1..19 wins on 8, bomb 1..14 on 11, thunder 1..14 on 9,
+    // credit 2..9 on 7. A generator with the engine's seed replays the draws.
+    Random replay(Popper::kSeed);
+    std::map<std::string, std::size_t> expected;
+    constexpr int kPops = 400;
+    for (int i = 0; i < kPops; ++i) {
+        GameObject& balloon = p.balloonAt(1.5f, -2.5f);
+        balloon.get<BallonControl>()->onTap();  // taps without frames: no spawn tick draws
+        expected["coin"] += replay.range(1, 20) == 8;
+        expected["bomb"] += replay.range(1, 15) == 11;
+        expected["thunder"] += replay.range(1, 15) == 9;
+        expected["credit"] += replay.range(2, 10) == 7;
+    }
+    for (const auto& [name, n] : expected) {
+        EXPECT_GT(n, 0u) << name;
+        EXPECT_EQ(p.copiesOf(name), n) << name;
+    }
+    for (GameObject* o : p.g.scene().objects()) {
+        if (!expected.contains(o->name())) continue;
+        EXPECT_EQ(o->position().x, 1.5f);
+        EXPECT_EQ(o->position().y, -2.5f);
+        EXPECT_EQ(o->position().z, 0);
+    }
+    EXPECT_EQ(p.g.the<FinishWall>().clickCount, kPops);
+}
+
+// A level spawner at (3, -2, 0.5) and a run-flag spawner, sharing five plain templates.
+struct SpawnerScene {
+    Spawner4Levels* level = nullptr;
+    Spawner* flag = nullptr;
+    bool levelSwitch = true;
+    bool runFlag = true;
+    std::int32_t levelSpawnspeed = 2;
+    bool flagHasTemplates = false;
+
+    void build(Scene& s) {
+        s.create("LevelsUp").add<LevelsUp>();
+        std::array<GameObject*, 5> t{};
+        for (int i = 0; i < 5; ++i) t[i] = &s.createTemplate("b" + std::to_string(i));
+        GameObject& at = s.create("Spawner4Levels");
+        at.setPosition(Vec3{3, -2, 0.5f});
+        level = &at.add<Spawner4Levels>();
+        level->gameState = levelSwitch;
+        level->spawnspeed = levelSpawnspeed;
+        level->ballon0 = t[0], level->ballon1 = t[1], level->ballon2 = t[2];
+        level->ballon3 = t[3], level->ballon4 = t[4];
+        flag = &s.create("Spawner").add<Spawner>();
+        flag->gameState = runFlag;
+        if (flagHasTemplates) {
+            flag->ballon0 = t[0], flag->ballon1 = t[1], flag->ballon2 = t[2];
+            flag->ballon3 = t[3], flag->ballon4 = t[4];
+        }
+    }
+};
+
+struct Spawning {
+    SpawnerScene setup;
+    Game g;
+    explicit Spawning(SpawnerScene s, std::uint32_t seed = 7)
+        : setup(s), g([this](Scene& sc) { setup.build(sc); }, EngineOptions{.seed = seed}) {
+        storeLevel(g, 0, 0, 0);
+        g.load();
+    }
+    std::vector<GameObject*> spawned() {
+        std::vector<GameObject*> out;
+        for (GameObject* o : g.scene().objects()) {
+            if (o->name().size() == 2 && o->name()[0] == 'b') out.push_back(o);
+        }
+        return out;
+    }
+};
+
+TEST(Spawners, LevelSpawnerDrawsWithinTenUnitsAndLeavesAboutOneTickInSixEmpty) {
+    Spawning s({.levelSpawnspeed = 100000});  // the timer ticks once; the test ticks the rest
+    s.g.step();
+    const std::size_t before = s.spawned().size();
+    constexpr int kTicks = 600;
+    for (int i = 0; i < kTicks; ++i) s.setup.level->spawning();
+    const auto all = s.spawned();
+    const auto created = static_cast<int>(all.size() - before);
+    EXPECT_GT(kTicks - created, 70);  // empty ticks, about 100
+    EXPECT_LT(kTicks - created, 130);
+    EXPECT_EQ(s.g.the<LevelsUp>().ballonCount, static_cast<std::int32_t>(all.size()));
+
+    std::map<std::string, int> byTemplate;
+    float lo = 100, hi = -100;
+    for (GameObject* o : all) {
+        ++byTemplate[o->name()];
+        const Vec3 p = o->position();
+        EXPECT_GE(p.x, -7.0f);
+        EXPECT_LE(p.x, 13.0f);
+        EXPECT_EQ(p.y, -2.0f);
+        EXPECT_EQ(p.z, 0.5f);
+        lo = std::min(lo, p.x);
+        hi = std::max(hi, p.x);
+    }
+    EXPECT_LT(lo, -6.5f);
+    EXPECT_GT(hi, 12.5f);
+    ASSERT_EQ(byTemplate.size(), 5u);
+    for (const auto& [name, n] : byTemplate) {
+        EXPECT_GT(n, 70) << name;
+        EXPECT_LT(n, 130) << name;
+    }
+}
+
+TEST(Spawners, LevelSpawnerTicksAtOnceThenEverySpawnspeedSeconds) {
+    Spawning s({.levelSpawnspeed = 3});
+    const double start = s.g.engine->time();
+    std::vector<double> creations;
+    std::int32_t seen = 0;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        s.g.step();
+        if (s.g.the<LevelsUp>().ballonCount != seen) {
+            seen = s.g.the<LevelsUp>().ballonCount;
+            creations.push_back(s.g.engine->time() - start);
+        }
+    }
+    ASSERT_GE(creations.size(), 15u);
+    EXPECT_LT(creations.front(), 0.1);  // the first tick comes at once
+    for (std::size_t i = 1; i < creations.size(); ++i) {
+        const double k = creations[i] / 3;
+        EXPECT_NEAR(k, std::round(k), 1e-6) << creations[i];
+    }
+}
+
+TEST(Spawners, ALevelSpawnerSwitchedOffNeverSpawnsNorEvaluates) {
+    Spawning s({.levelSwitch = false});
+    s.g.step(10 * 60);
+    EXPECT_TRUE(s.spawned().empty());
+    EXPECT_EQ(s.g.the<LevelsUp>().ballonCount, 0);
+}
+
+TEST(Spawners, TheRunFlagSpawnerSpawnsOnlyWhileTheFlagIsSet) {
+    Spawning s({.levelSwitch = false, .runFlag = false, .flagHasTemplates = true});
+    s.g.step(10 * 60);
+    EXPECT_TRUE(s.spawned().empty());
+    s.setup.flag->gameState = true;
+    s.g.step(10 * 60);
+    EXPECT_GE(s.spawned().size(), 3u);
+    EXPECT_EQ(s.g.the<LevelsUp>().ballonCount, 0);  // it reports to no level table
+}
+
+}  // namespace
+}  // namespace skypop
