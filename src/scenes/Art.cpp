@@ -415,6 +415,17 @@ void drawSpark(Canvas& c) {
         });
 }
 
+// A thin soft ring: the shock of a pop.
+void drawRing(Canvas& c) {
+    c.fit(1, 1);
+    c.fill(
+        kUnit,
+        [](P q) {
+            return std::fabs(circle(q, {0.5f, 0.5f}, 0.43f)) - 0.035f;
+        },
+        Colour{1, 1, 1, 1}, std::max(1.0f, c.scale() * 0.02f));
+}
+
 // --- The sky: a gradient with soft clouds and distant hills; it stretches to any size while
 // the clouds keep their shape.
 
@@ -459,15 +470,15 @@ void drawSky(Canvas& c) {
         });
     for (const Cloud& cloud : kClouds) {
         const P at{cloud.x * w, cloud.y * h};
-        const float s = cloud.size * h * 1.1f;
+        const float s = cloud.size * h * 0.8f;
         const Box b{at.x - 0.25f * s, at.y - 0.15f * s, at.x + 0.25f * s, at.y + 0.1f * s};
         c.fill(
             b, [&](P q) { return cloudShape(q, at, s); },
             [&](P q) {
                 const float t = smoothstep(at.y - 0.1f * s, at.y + 0.07f * s, q.y);
-                return withAlpha(mix(hex(0xFFFFFF), hex(0xDCE9F7), t), 0.82f);
+                return withAlpha(mix(hex(0xFFFFFF), hex(0xDCE9F7), t), 0.72f);
             },
-            std::max(1.5f, 0.012f * s));
+            std::max(1.5f, 0.006f * s));
     }
     // Two rows of hills: where the balloons come from.
     const auto hills = [&](float base, float amp, float phase, Colour col) {
@@ -695,38 +706,32 @@ Picture drawSprite(std::string_view id, int width, int height) {
             return c.finish();
         }
     }
-    if (id == "coin" || id == "icon_coin")
-        drawCoin(c);
-    else if (id == "credit")
-        drawCredit(c);
-    else if (id == "bomb_effect")
-        drawExplosion(c);
-    else if (id == "thunder_effect")
-        drawThunder(c);
-    else if (id == "spark")
-        drawSpark(c);
-    else if (id == "sky")
-        drawSky(c);
-    else if (id == "panel")
-        drawPanel(c);
-    else if (id == "button")
-        drawButton(c, false);
-    else if (id == "button_pressed")
-        drawButton(c, true);
-    else if (id == "wall")
-        drawWall(c);
-    else if (id == "star_lit")
-        drawStar(c, true);
-    else if (id == "star_unlit")
-        drawStar(c, false);
-    else if (id == "lock")
-        drawLock(c);
-    else if (id == "icon_bomb")
-        drawBombIcon(c);
-    else if (id == "icon_thunder")
-        drawThunderIcon(c);
-    else
-        drawNeutral(c);
+    using Draw = void (*)(Canvas&);
+    static constexpr std::array<std::pair<std::string_view, Draw>, 18> kArt{{
+        {"coin", drawCoin},
+        {"icon_coin", drawCoin},
+        {"credit", drawCredit},
+        {"bomb_effect", drawExplosion},
+        {"thunder_effect", drawThunder},
+        {"spark", drawSpark},
+        {"ring", drawRing},
+        {"sky", drawSky},
+        {"panel", drawPanel},
+        {"button", [](Canvas& c) { drawButton(c, false); }},
+        {"button_pressed", [](Canvas& c) { drawButton(c, true); }},
+        {"wall", drawWall},
+        {"star_lit", [](Canvas& c) { drawStar(c, true); }},
+        {"star_unlit", [](Canvas& c) { drawStar(c, false); }},
+        {"lock", drawLock},
+        {"icon_bomb", drawBombIcon},
+        {"icon_thunder", drawThunderIcon},
+        {"", drawNeutral},
+    }};
+    Draw draw = drawNeutral;
+    for (const auto& [name, fn] : kArt) {
+        if (name == id) draw = fn;
+    }
+    draw(c);
     return c.finish();
 }
 

@@ -1,0 +1,110 @@
+// The cost of drawing one frame of the "Game" scene with N balloons in view, with SDL's
+// software renderer into an offscreen 1920 x 1080 surface (no window, no display needed).
+// The art is drawn into textures once per sprite and size; a frame copies them.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/desktop/FrameDrawer.hpp"
+#include "app/desktop/TextCache.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Platform.hpp"
+#include "platform/PrefStore.hpp"
+#include "scenes/Scenes.hpp"
+
+namespace skypop {
+namespace {
+
+// The "Game" scene, run until its spawners have put a balloon up.
+struct GameScene {
+    GameScene() : engine(scenes, prefs, audio, clips) {
+        engine.loadScene("Game");
+        for (int i = 0; i < 60 * 30 && balloons().empty(); ++i) engine.step();
+    }
+    std::vector<GameObject*> balloons() const {
+        return engine.scene() ? engine.scene()->findWithTag("Enemy") : std::vector<GameObject*>{};
+    }
+    // Copies of the first balloon until `count` are in view, spread over the field.
+    void fill(std::size_t count) {
+        const auto live = balloons();
+        if (live.empty()) return;
+        Random spread(3);
+        for (std::size_t i = live.size(); i < count; ++i) {
+            const Vec3 at{spread.range(-11.0f, 11.0f), spread.range(-6.0f, 6.0f), 0};
+            engine.scene()->instantiate(*live.front(), at);
+        }
+    }
+
+    SceneRegistry scenes = [] {
+        SceneRegistry r;
+        registerScenes(r);
+        return r;
+    }();
+    ClipBank clips = [] {
+        ClipBank c;
+        registerClips(c);
+        return c;
+    }();
+    RecordingAudioDevice audio{clips};
+    MemoryPrefStore prefs;
+    Engine engine;
+};
+
+struct Offscreen {
+    Offscreen() {
+        SDL_Init(0);
+        TTF_Init();
+        surface = SDL_CreateRGBSurfaceWithFormat(
+            0, int(camera::kCanvasWidth), int(camera::kCanvasHeight), 32, SDL_PIXELFORMAT_RGB888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        std::string error;
+        fonts = Fonts::open(error);
+    }
+    ~Offscreen() {
+        fonts.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        TTF_Quit();
+        SDL_Quit();
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Fonts> fonts;
+};
+
+void BM_DrawGameFrame(benchmark::State& state) {
+    Offscreen screen;
+    if (!screen.renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    GameScene game;
+    game.fill(std::size_t(state.range(0)));
+    if (game.balloons().size() < std::size_t(state.range(0))) {
+        state.SkipWithError("the Game scene put up no balloon");
+        return;
+    }
+    {
+        FrameDrawer frame(screen.renderer, screen.fonts.get());
+        const Letterbox box = Letterbox::fit(screen.surface->w, screen.surface->h);
+        frame.draw(game.engine, box);  // draws the art into textures
+        for (auto _ : state) {
+            frame.draw(game.engine, box);
+            SDL_RenderFlush(screen.renderer);
+            benchmark::ClobberMemory();
+        }
+    }
+    state.counters["balloons"] = double(game.balloons().size());
+}
+
+BENCHMARK(BM_DrawGameFrame)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace skypop
+
+BENCHMARK_MAIN();

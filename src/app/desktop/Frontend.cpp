@@ -1,0 +1,151 @@
+#include "app/desktop/Frontend.hpp"
+
+#include <algorithm>
+
+#include "app/desktop/SceneShortcuts.hpp"
+#include "platform/Engine.hpp"
+
+namespace skypop {
+
+namespace {
+
+// A stall longer than this (a debugger, a suspended laptop) is not caught up.
+constexpr double kMaxElapsed = 0.25;
+
+double seconds(std::uint64_t ticks) {
+    return double(ticks) / double(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+Frontend::Frontend(Window& window, Engine& engine, Fonts* fonts)
+    : window_(window), engine_(engine), frame_(window.renderer(), fonts) {}
+
+void Frontend::run() {
+    const double step = engine_.deltaTime();
+    double owed = 0;
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    while (!closed_ && !engine_.quitRequested()) {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        owed += std::min(seconds(now - last), kMaxElapsed);
+        last = now;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+        int frames = 0;
+        while (owed >= step && frames < kMaxCatchUp) {
+            engine_.step();
+            afterStep();
+            owed -= step;
+            ++frames;
+        }
+        if (frames == kMaxCatchUp) owed = std::min(owed, step);
+        if (engine_.quitRequested()) break;
+        drawFrame();
+        pace(now);
+    }
+}
+
+bool Frontend::pumpWhileScripted() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) closed_ = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            frame_.resized();
+        }
+    }
+    return !closed_;
+}
+
+void Frontend::afterStep() {
+    frame_.observe(engine_);
+}
+
+void Frontend::drawFrame() {
+    frame_.draw(engine_, window_.letterbox());
+    window_.present();
+}
+
+std::optional<std::string> Frontend::screenshot(const std::filesystem::path& path) {
+    // A script's frames ran without us: catch up on what they changed first.
+    afterStep();
+    frame_.draw(engine_, window_.letterbox());
+    auto failure = window_.screenshot(path);
+    window_.present();
+    return failure;
+}
+
+// Waits out the rest of one display refresh where presenting did not (no vsync, or a virtual
+// display that ignores it), instead of spinning.
+void Frontend::pace(std::uint64_t frameStart) const {
+    const double period = 1.0 / std::max(window_.refreshRate(), 30);
+    const double spent = seconds(SDL_GetPerformanceCounter() - frameStart);
+    if (period - spent > 0.002) SDL_Delay(Uint32((period - spent) * 1000));
+}
+
+void Frontend::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as mouse events; they are handled as touches.
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                press(window_.mouseToCanvas(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                release(window_.mouseToCanvas(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+            press(window_.touchToCanvas(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            release(window_.touchToCanvas(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_KEYDOWN:
+            key(e.key);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pauseRunningGame(engine_);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) frame_.resized();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            pauseRunningGame(engine_);
+            break;
+        default:
+            break;
+    }
+}
+
+void Frontend::press(Vec2 p) {
+    if (!frame_.box().inside(p)) return;
+    pressTaken_ = frame_.adverts().press(engine_.ads(), p);
+    if (!pressTaken_) engine_.pointerDown(p);
+}
+
+void Frontend::release(Vec2 p) {
+    if (pressTaken_) {
+        pressTaken_ = false;
+        return;
+    }
+    engine_.pointerUp(p);
+}
+
+void Frontend::key(const SDL_KeyboardEvent& e) {
+    if (e.repeat) return;
+    switch (e.keysym.sym) {
+        case SDLK_F11:
+            window_.toggleFullscreen();
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            if (!frame_.adverts().escape(engine_.ads())) toggleQuitPanel(engine_);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace skypop

@@ -1,0 +1,52 @@
+#pragma once
+// The desktop front end around one engine: turns window events into taps and keys, steps the
+// game at its fixed rate as real time asks (catching up at most a few frames), and draws the
+// scene, the pop bursts and the adverts once per display refresh.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/desktop/FrameDrawer.hpp"
+#include "app/desktop/Window.hpp"
+
+namespace skypop {
+
+class Engine;
+
+class Frontend {
+public:
+    // Frames run at once at most when the game falls behind (a stall, a slow machine);
+    // beyond that the game slows down instead of spiralling.
+    static constexpr int kMaxCatchUp = 5;
+
+    Frontend(Window& window, Engine& engine, Fonts* fonts);
+
+    // The fixed-step loop, until the player or the game quits.
+    void run();
+    // Window events while a script runs: only closing the window counts. False once closed.
+    bool pumpWhileScripted();
+    bool closed() const { return closed_; }
+
+    // Looks at the frame just stepped (pop bursts, the video's countdown).
+    void afterStep();
+    void drawFrame();
+    // Draws the current state and writes it as a PNG.
+    std::optional<std::string> screenshot(const std::filesystem::path& path);
+
+private:
+    void handle(const SDL_Event& event);
+    void press(Vec2 canvasPoint);
+    void release(Vec2 canvasPoint);
+    void key(const SDL_KeyboardEvent& event);
+    void pace(std::uint64_t frameStart) const;
+
+    Window& window_;
+    Engine& engine_;
+    FrameDrawer frame_;
+    bool pressTaken_ = false;  // the advert took the press, so it takes the release too
+    bool closed_ = false;
+};
+
+}  // namespace skypop

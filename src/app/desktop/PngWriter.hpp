@@ -1,0 +1,17 @@
+#pragma once
+// Writes screenshots as PNG files without an image library: the pixel rows go into a zlib
+// stream of stored (uncompressed) blocks, which every PNG reader accepts.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skypop {
+
+// `rgb`: width * height * 3 bytes, rows top to bottom. Returns why it could not be written.
+std::optional<std::string> writePng(const std::filesystem::path& path, int width, int height,
+                                    const std::vector<std::uint8_t>& rgb);
+
+}  // namespace skypop

@@ -1,0 +1,64 @@
+#pragma once
+// Text with SDL2_ttf and DejaVu Sans: fonts by pixel size, and textures of the texts drawn
+// lately (a text that is not drawn for a frame is let go, so a ticking clock does not pile
+// up textures).
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+
+namespace skypop {
+
+class Fonts {
+public:
+    // DejaVu Sans and DejaVu Sans Bold; nullptr and the reason when they cannot be read.
+    static std::unique_ptr<Fonts> open(std::string& error);
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    TTF_Font* get(int pixelSize, bool bold);
+
+private:
+    Fonts(std::string regular, std::string bold)
+        : regular_(std::move(regular)), bold_(std::move(bold)) {}
+    std::string regular_;
+    std::string bold_;
+    std::map<std::pair<int, bool>, TTF_Font*> open_;
+};
+
+class TextCache {
+public:
+    struct Text {
+        SDL_Texture* texture;
+        int width;
+        int height;
+    };
+
+    TextCache(SDL_Renderer* renderer, Fonts* fonts) : renderer_(renderer), fonts_(fonts) {}
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // White text, to be tinted when drawn; wrapped at `wrapWidth` pixels when above 0.
+    std::optional<Text> get(const std::string& text, int pixelSize, bool bold, int wrapWidth);
+    // Lets go of the texts not asked for since the last call.
+    void endFrame();
+
+private:
+    using Key = std::tuple<std::string, int, bool, int>;
+    struct Entry {
+        Text text;
+        bool used;
+    };
+    SDL_Renderer* renderer_;
+    Fonts* fonts_;
+    std::map<Key, Entry> entries_;
+};
+
+}  // namespace skypop

@@ -1,0 +1,131 @@
+// skypop: the game in a desktop window. See README.md, "How to play".
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/desktop/DesktopOptions.hpp"
+#include "app/desktop/Frontend.hpp"
+#include "app/desktop/MixerAudioDevice.hpp"
+#include "app/desktop/TextCache.hpp"
+#include "app/desktop/Window.hpp"
+#include "app/script/Driver.hpp"
+#include "platform/Engine.hpp"
+#include "platform/PrefStore.hpp"
+#include "scenes/Scenes.hpp"
+
+namespace {
+
+using namespace skypop;
+
+// The scene the game opens on. The main menu is still the stand-in of the fixture scenes,
+// so play starts in "Game"; once the real menu is built, this becomes "Menu".
+constexpr const char* kFirstScene = "Game";
+
+std::unique_ptr<PrefStore> openStore(const DesktopOptions& o) {
+    if (o.memory) return std::make_unique<MemoryPrefStore>();
+    return openSqlitePrefStore(o.prefsFile.empty() ? defaultPrefsPath()
+                                                   : std::filesystem::path(o.prefsFile));
+}
+
+// SDL2_mixer where an audio device opens; silence (with one note) where none does.
+std::unique_ptr<AudioDevice> openAudio(const ClipBank& clips) {
+    std::string error;
+    if (auto mixer = MixerAudioDevice::open(clips, error)) return mixer;
+    std::cerr << "skypop: no sound (" << error << "); playing silently\n";
+    return std::make_unique<RecordingAudioDevice>(clips);
+}
+
+std::unique_ptr<Fonts> openFonts() {
+    std::string error;
+    if (TTF_Init() != 0) {
+        std::cerr << "skypop: no text (" << TTF_GetError() << ")\n";
+        return nullptr;
+    }
+    auto fonts = Fonts::open(error);
+    if (!fonts) std::cerr << "skypop: no text: " << error << "\n";
+    return fonts;
+}
+
+// Runs the script with a frame drawn after every command; 0, or 2 for a bad line.
+int runScript(std::istream& script, Engine& engine, Frontend& frontend) {
+    Driver driver(engine, Driver::printTo(std::cout));
+    driver.addCommand("screenshot",
+                      [&frontend](std::string_view file) -> std::optional<std::string> {
+                          if (file.empty()) return "usage: screenshot FILE";
+                          return frontend.screenshot(std::filesystem::path(std::string(file)));
+                      });
+    driver.setInterrupt([&frontend] { return !frontend.pumpWhileScripted(); });
+    const auto drawn = [&frontend] {
+        frontend.afterStep();
+        frontend.drawFrame();
+    };
+    const int code = driver.runScript(script, std::cerr, true, drawn);
+    drawn();
+    return code;
+}
+
+struct Sdl {
+    ~Sdl() {
+        if (TTF_WasInit()) TTF_Quit();
+        SDL_Quit();
+    }
+};
+
+int play(const DesktopOptions& options, std::istream* script) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "skypop: no display (" << SDL_GetError() << ").\n"
+                  << "Run it in a desktop session, or under a virtual display:\n"
+                  << "    xvfb-run -a build/release/skypop\n";
+        return 2;
+    }
+    Sdl sdl;
+    std::string error;
+    auto window = Window::open(options.windowWidth, options.windowHeight, error);
+    if (!window) {
+        std::cerr << "skypop: " << error << "\n";
+        return 2;
+    }
+    const auto fonts = openFonts();
+
+    SceneRegistry scenes;
+    registerScenes(scenes);
+    ClipBank clips;
+    registerClips(clips);
+    const auto audio = openAudio(clips);
+    const auto store = openStore(options);
+    EngineOptions engineOptions;
+    engineOptions.frameDuration = 1.0 / options.frameRate;
+    engineOptions.seed = options.seed;
+    engineOptions.ads = options.ads;
+    // Declared after the audio device and the store, so it is torn down (its scene's destroy
+    // handlers run, the store commits) while both still exist.
+    Engine engine(scenes, *store, *audio, clips, engineOptions);
+    Frontend frontend(*window, engine, fonts.get());
+
+    if (script) {
+        if (const int code = runScript(*script, engine, frontend); code != 0) return code;
+        if (!options.stay || frontend.closed() || engine.quitRequested()) return 0;
+    }
+    if (!engine.scene()) engine.loadScene(kFirstScene);
+    frontend.run();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    DesktopOptions options;
+    if (const auto code = parseDesktopOptions(argc, argv, options)) return *code;
+    if (options.script.empty()) return play(options, nullptr);
+    std::ifstream script(options.script);
+    if (!script) {
+        std::cerr << "skypop: cannot read script '" << options.script << "'\n";
+        return 2;
+    }
+    return play(options, &script);
+}

@@ -1,0 +1,367 @@
+// The desktop program in a real window under Xvfb: a script loads "Game", lets the balloons
+// rise, pops one and takes a screenshot. The picture must show the sky behind everything,
+// each balloon in its own colour where the dump says it is, and the labels' text where the
+// scene puts them. Skipped only where xvfb-run is missing.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/script/Driver.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Platform.hpp"
+#include "platform/PrefStore.hpp"
+#include "scenes/Art.hpp"
+#include "scenes/Scenes.hpp"
+
+namespace skypop {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr float kPixelsPerCanvas = kWidth / camera::kCanvasWidth;
+
+const char* const kScript = R"(load Game
+seconds 3
+tap-tag Enemy
+dump
+)";
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a shell command line with its output kept in files of `dir`.
+Outcome shell(const std::string& command, const fs::path& dir) {
+    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    const std::string line = command + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(line.c_str());
+    Outcome run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readAll(out);
+    run.err = readAll(err);
+    return run;
+}
+
+std::string desktop(const std::string& arguments) {
+    return std::string("'") + SKYPOP_DESKTOP + "' " + arguments;
+}
+
+// The software renderer draws the same pixels on every machine and loads no GL driver. In a
+// sanitizer build the program's own errors still stop it, but its leak check is off: the X11
+// libraries that SDL loads and unloads by itself keep allocations that cannot be told apart.
+// Each test starts its search for a free display number elsewhere, and keeps xvfb-run's files
+// in its own folder, so tests running at once do not trip over each other.
+std::string underXvfb(const std::string& command, const fs::path& dir) {
+    const std::string firstDisplay = std::to_string(100 + getpid() % 800);
+    return "SDL_RENDER_DRIVER=software ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" TMPDIR='" +
+           dir.string() + "' xvfb-run -a -n " + firstDisplay + " -s '-screen 0 " +
+           std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24' " + command;
+}
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    Rgba at(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        const std::size_t i = (std::size_t(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2], 255};
+    }
+};
+
+// Decoded by ImageMagick, so the file is checked to be a PNG that others can read.
+Screenshot readPng(const fs::path& png, const fs::path& dir) {
+    const fs::path ppm = dir / "shot.ppm";
+    const std::string command = "convert '" + png.string() + "' -depth 8 '" + ppm.string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(ppm, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    Screenshot image;
+    in >> magic >> image.width >> image.height >> maxValue;
+    in.get();
+    if (magic != "P6" || maxValue != 255) return {};
+    image.rgb.resize(std::size_t(image.width) * image.height * 3);
+    in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()));
+    return image;
+}
+
+float hueOf(Rgba c) {
+    const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
+    const float hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    if (hi - lo < 1e-3f) return 0;
+    float h = 0;
+    if (hi == r) h = std::fmod((g - b) / (hi - lo), 6.0f);
+    if (hi == g) h = (b - r) / (hi - lo) + 2;
+    if (hi == b) h = (r - g) / (hi - lo) + 4;
+    return std::fmod(h * 60 + 360, 360.0f);
+}
+
+float saturationOf(Rgba c) {
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return hi > 0 ? (hi - lo) / hi : 0;
+}
+
+float hueDistance(float a, float b) {
+    const float d = std::fabs(a - b);
+    return std::min(d, 360 - d);
+}
+
+bool skyLike(Rgba c) {
+    return c.b >= 150 && c.b > c.r + 15 && c.b >= c.g;
+}
+bool lightText(Rgba c) {
+    return std::min({c.r, c.g, c.b}) >= 225;
+}
+
+struct WindowPoint {
+    int x, y;
+};
+
+WindowPoint fromWorld(float x, float y) {
+    const Vec2 c = camera::worldToCanvas({x, y});
+    return {int(c.x * kPixelsPerCanvas), int(c.y * kPixelsPerCanvas)};
+}
+
+struct Area {
+    float x0, y0, x1, y1;  // window pixels
+    bool contains(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// The same script played by the driver in-process: the same seed gives the same game, and
+// the scene's interface objects can be looked at directly.
+struct Replay {
+    Replay() : engine(scenes, prefs, audio, clips, options()) {}
+    static EngineOptions options() {
+        EngineOptions o;
+        o.seed = 7;
+        return o;
+    }
+
+    Json play(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream errors;
+        EXPECT_EQ(driver.runScript(in, errors), 0) << errors.str();
+        return printed.empty() ? Json() : printed.back();
+    }
+
+    // The window area of each live interface object with a Layout, but the sky backdrop.
+    std::vector<Area> interfaceAreas() const {
+        std::vector<Area> areas;
+        for (const GameObject* o : engine.scene()->objects()) {
+            const Layout* l = o->live() ? o->get<Layout>() : nullptr;
+            const Image* image = o->get<Image>();
+            if (!l || (image && image->sprite.id == "sky")) continue;
+            areas.push_back(areaOf(*l));
+        }
+        return areas;
+    }
+
+    static Area areaOf(const Layout& l) {
+        const float w = l.size.x * std::fabs(l.scale.x), h = l.size.y * std::fabs(l.scale.y);
+        return {(l.centre.x - w / 2) * kPixelsPerCanvas, (l.centre.y - h / 2) * kPixelsPerCanvas,
+                (l.centre.x + w / 2) * kPixelsPerCanvas, (l.centre.y + h / 2) * kPixelsPerCanvas};
+    }
+
+    SceneRegistry scenes = [] {
+        SceneRegistry r;
+        registerScenes(r);
+        return r;
+    }();
+    ClipBank clips = [] {
+        ClipBank c;
+        registerClips(c);
+        return c;
+    }();
+    RecordingAudioDevice audio{clips};
+    MemoryPrefStore prefs;
+    Engine engine;
+    std::vector<Json> printed;
+    Driver driver{engine, [this](const Json& j) { printed.push_back(j); }};
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("skypop-window-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+    fs::path writeScript(const std::string& text) {
+        const fs::path script = dir / "script.txt";
+        std::ofstream(script) << text;
+        return script;
+    }
+    Outcome runScripted(const std::string& text) {
+        const fs::path script = writeScript(text);
+        return shell(
+            underXvfb(desktop("--memory --seed 7 --windowed 1280x720 --ads manual --script '" +
+                              script.string() + "'"),
+                      dir),
+            dir);
+    }
+
+    fs::path dir;
+};
+
+Json lastJsonLine(const std::string& out) {
+    std::istringstream lines(out);
+    Json last;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.front() == '{') last = Json::parse(line, nullptr, false);
+    }
+    return last;
+}
+
+TEST_F(WindowTest, ScreenshotShowsSkyBalloonsAndLabels) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = dir / "shot.png";
+    const Outcome run = runScripted(std::string(kScript) + "screenshot " + shot.string() + "\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const Json dump = lastJsonLine(run.out);
+    ASSERT_TRUE(dump.is_object() && dump.contains("objects")) << run.out;
+
+    // The window plays the same game as the driver.
+    Replay replay;
+    const Json expected = replay.play(kScript);
+    EXPECT_EQ(dump["frame"], expected["frame"]);
+    EXPECT_EQ(dump["objects"], expected["objects"]);
+
+    const Screenshot image = readPng(shot, dir);
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+
+    // Each balloon in view shows its own colour at its place.
+    int balloons = 0;
+    std::vector<WindowPoint> sprites;
+    for (const Json& o : dump["objects"]) {
+        if (!o["sprite"].is_string() || !o["inHierarchy"].get<bool>()) continue;
+        const float x = o["x"], y = o["y"];
+        sprites.push_back(fromWorld(x, y));
+        const auto colour = balloonColour(o["sprite"].get<std::string>());
+        if (!colour || o["tag"] != "Enemy") continue;
+        if (std::fabs(x) > camera::kWorldHalfWidth - 1 ||
+            std::fabs(y) > camera::kWorldHalfHeight - 1) {
+            continue;
+        }
+        const WindowPoint p = fromWorld(x, y);
+        const Rgba seen = image.at(p.x, p.y);
+        EXPECT_GT(saturationOf(seen), 0.4f) << o["sprite"] << " at " << p.x << "," << p.y;
+        EXPECT_LT(hueDistance(hueOf(seen), hueOf(*colour)), 25.0f)
+            << o["sprite"] << " at " << p.x << "," << p.y;
+        ++balloons;
+    }
+    EXPECT_GE(balloons, 1) << "no balloon in view to look at";
+
+    // The sky everywhere nothing else is drawn (the hills at the bottom aside).
+    const auto areas = replay.interfaceAreas();
+    int sky = 0, looked = 0;
+    for (int y = 10; y < kHeight * 85 / 100; y += 23) {
+        for (int x = 10; x < kWidth; x += 29) {
+            const bool covered = std::any_of(areas.begin(), areas.end(), [&](const Area& a) {
+                return a.contains(float(x), float(y));
+            });
+            const bool nearSprite = std::any_of(sprites.begin(), sprites.end(), [&](WindowPoint s) {
+                return std::hypot(float(s.x - x), float(s.y - y)) < 90;
+            });
+            if (covered || nearSprite) continue;
+            ++looked;
+            sky += skyLike(image.at(x, y)) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(looked, 200);
+    EXPECT_GE(sky, looked * 97 / 100) << sky << " of " << looked << " background points are sky";
+
+    // Every light label shows light glyphs inside its area, not a light box.
+    int labels = 0;
+    for (const GameObject* o : replay.engine.scene()->objects()) {
+        const Label* label = o->live() ? o->get<Label>() : nullptr;
+        if (!label || !label->drawn || label->text.empty() || !lightText(label->colour)) continue;
+        const Layout* layout = o->get<Layout>();
+        if (!layout && o->parent()) layout = o->parent()->get<Layout>();
+        if (!layout) continue;
+        const Area a = Replay::areaOf(*layout);
+        int light = 0, all = 0;
+        for (int y = int(a.y0); y < int(a.y1); ++y) {
+            for (int x = int(a.x0); x < int(a.x1); ++x) {
+                ++all;
+                light += lightText(image.at(x, y)) ? 1 : 0;
+            }
+        }
+        EXPECT_GE(light, 8) << "label '" << label->text << "' (" << o->name() << ") shows no text";
+        EXPECT_LT(light, all / 2) << "label '" << label->text << "' is a light box";
+        ++labels;
+    }
+    EXPECT_GE(labels, 1);
+}
+
+TEST_F(WindowTest, BadScriptLineExitsWithTwo) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const Outcome run = runScripted("load Game\nfly away\n");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("line 2:"), std::string::npos) << run.err;
+}
+
+TEST_F(WindowTest, ScreenshotNeedsAFile) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const Outcome run = runScripted("load Game\nscreenshot\n");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("line 2: usage: screenshot FILE"), std::string::npos) << run.err;
+}
+
+// These two need no display: options are read before the window opens.
+TEST_F(WindowTest, BadOptionExitsWithTwo) {
+    for (const char* arguments :
+         {"--windowed 12x", "--ads sometimes", "--frame-rate 0", "--nonsense"}) {
+        const Outcome run = shell(desktop(arguments), dir);
+        EXPECT_EQ(run.code, 2) << arguments;
+        EXPECT_FALSE(run.err.empty()) << arguments;
+    }
+}
+
+TEST_F(WindowTest, WithoutADisplayItSaysHowToGetOne) {
+    const Outcome run =
+        shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + desktop("--memory"), dir);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("xvfb-run"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace skypop
