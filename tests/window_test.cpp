@@ -3,6 +3,8 @@
 // each balloon in its own colour where the dump says it is, and the labels' text where the
 // scene puts them. Skipped only where xvfb-run is missing.
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +25,11 @@
 #include "platform/Engine.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
+#include "progress/SaveLoad.hpp"
 #include "scenes/Art.hpp"
 #include "scenes/Scenes.hpp"
+
+extern char** environ;
 
 namespace skypop {
 namespace {
@@ -164,7 +169,11 @@ struct Area {
 // The same script played by the driver in-process: the same seed gives the same game, and
 // the scene's interface objects can be looked at directly.
 struct Replay {
-    Replay() : engine(scenes, prefs, audio, clips, options()) {}
+    Replay() : engine(scenes, prefs, audio, clips, options()) {
+        // Pictures are the window's business: here a screenshot changes nothing.
+        driver.addCommand("screenshot",
+                          [](std::string_view) { return std::optional<std::string>(); });
+    }
     static EngineOptions options() {
         EngineOptions o;
         o.seed = 7;
@@ -330,6 +339,158 @@ TEST_F(WindowTest, ScreenshotShowsSkyBalloonsAndLabels) {
         ++labels;
     }
     EXPECT_GE(labels, 1);
+}
+
+// The desktop program reading its script from a pipe, one command at a time, so a test can
+// look at each dump before it decides where to click.
+class LiveWindow {
+public:
+    LiveWindow(const std::string& command, const fs::path& dir) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        const std::string err = (dir / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            posix_spawn_file_actions_addclose(&actions, fd);
+        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+        posix_spawn(&pid_, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        commands_ = fdopen(in[1], "w");
+        replies_ = fdopen(out[0], "r");
+    }
+    ~LiveWindow() { finish(); }
+
+    // Sends one command line; keeps it for the replay.
+    void send(const std::string& line) {
+        script_ += line + "\n";
+        std::fprintf(commands_, "%s\n", line.c_str());
+        std::fflush(commands_);
+    }
+    Json dump() {
+        send("dump");
+        char buffer[1 << 16];
+        std::string line;
+        while (std::fgets(buffer, sizeof buffer, replies_)) {
+            line += buffer;
+            if (!line.empty() && line.back() == '\n') break;
+        }
+        return Json::parse(line, nullptr, false);
+    }
+    // Ends the script; the exit code.
+    int finish() {
+        if (pid_ <= 0) return -1;
+        std::fclose(commands_);
+        std::fclose(replies_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& script() const { return script_; }
+
+private:
+    pid_t pid_ = 0;
+    std::FILE* commands_ = nullptr;
+    std::FILE* replies_ = nullptr;
+    std::string script_;
+};
+
+bool activeObject(const Json& dump, const std::string& name) {
+    for (const Json& o : dump["objects"]) {
+        if (o["name"] == name) return o["inHierarchy"].get<bool>();
+    }
+    return false;
+}
+
+// A balloon well inside the view, where a click lands on it and on nothing above it.
+std::optional<Vec2> clickableBalloon(const Json& dump) {
+    for (const Json& o : dump["objects"]) {
+        if (o["tag"] != "Enemy" || !o["inHierarchy"].get<bool>()) continue;
+        const float x = o["x"], y = o["y"];
+        if (std::fabs(x) < camera::kWorldHalfWidth - 1 && y > -4.5f && y < 4.5f) return Vec2{x, y};
+    }
+    return std::nullopt;
+}
+
+Area areaOf(const GameObject& o) {
+    const Layout* l = o.get<Layout>();
+    if (!l && o.parent()) l = o.parent()->get<Layout>();
+    return l ? Replay::areaOf(*l) : Area{0, 0, 0, 0};
+}
+
+int countPixels(const Screenshot& image, const Area& a, bool (*test)(Rgba)) {
+    int n = 0;
+    for (int y = int(a.y0); y < int(a.y1); ++y) {
+        for (int x = int(a.x0); x < int(a.x1); ++x) n += test(image.at(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+bool gold(Rgba c) {
+    return c.r >= 200 && c.g >= 140 && c.b <= 120;
+}
+
+TEST_F(WindowTest, LevelOneIsWonByClickingTheDrawnBalloons) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = dir / "victory.png";
+    LiveWindow window(underXvfb(desktop("--memory --seed 7 --windowed 1280x720 --ads manual "
+                                        "--script /dev/stdin"),
+                                dir),
+                      dir);
+    window.send("prefs set CurrentLevel int 1");
+    window.send("load Game");
+    Json state = window.dump();
+    for (int round = 0; round < 400 && !activeObject(state, "Pnlvictorius"); ++round) {
+        ASSERT_TRUE(state.is_object()) << readAll(dir / "stderr.txt");
+        if (const auto balloon = clickableBalloon(state)) {
+            window.send("tap-at " + std::to_string(balloon->x) + " " + std::to_string(balloon->y));
+        } else {
+            window.send("frames 10");
+        }
+        state = window.dump();
+    }
+    ASSERT_TRUE(activeObject(state, "Pnlvictorius")) << "level 1 was not won";
+    window.send("screenshot " + shot.string());
+    ASSERT_EQ(window.finish(), 0) << readAll(dir / "stderr.txt");
+
+    Replay replay;
+    replay.play(window.script());
+    const Scene& scene = *replay.engine.scene();
+    const Screenshot image = readPng(shot, dir);
+    ASSERT_EQ(image.width, kWidth);
+
+    // Each star the level lit is drawn gold; stars still unlit are not.
+    int lit = 0;
+    for (const char* name : {"star1", "star2", "star3"}) {
+        const GameObject* star = scene.findByName(name);
+        ASSERT_NE(star, nullptr) << name;
+        const bool isLit = star->get<Button>()->image.id == "star_lit";
+        const Area a = areaOf(*star);
+        const int goldPixels = countPixels(image, a, gold);
+        const int area = int((a.x1 - a.x0) * (a.y1 - a.y0));
+        if (isLit) {
+            EXPECT_GT(goldPixels, area / 6) << name << " is lit but not drawn gold";
+        } else {
+            EXPECT_LT(goldPixels, area / 20) << name << " is unlit but drawn gold";
+        }
+        lit += isLit ? 1 : 0;
+    }
+    EXPECT_GE(lit, 1);
+
+    // The coin label shows its (light) text.
+    const SaveLoad* wallet = scene.find<SaveLoad>();
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_TRUE(wallet->Coin);
+    EXPECT_NE(wallet->Coin->text, "0");
+    const Area coins = areaOf(wallet->Coin->object());
+    EXPECT_GE(countPixels(image, coins, lightText), 8) << "coin label " << wallet->Coin->text;
 }
 
 TEST_F(WindowTest, BadScriptLineExitsWithTwo) {

@@ -514,7 +514,7 @@ void drawPanel(Canvas& c) {
         Colour{0.05f, 0.08f, 0.2f, 0.45f}, inset * 1.5f);
     c.fill(
         all, [&](P q) { return roundBox(q, m, half, r); },
-        [&](P q) { return mix(hex(0x33488A, 0.95f), hex(0x1E2B58, 0.95f), q.y / h); });
+        [&](P q) { return mix(hex(0x33488A, 0.98f), hex(0x1E2B58, 0.98f), q.y / h); });
     c.fill(
         all, [&](P q) { return std::fabs(roundBox(q, m, half, r) + 2.5f) - 1.5f; },
         hex(0x9CC2FF, 0.85f));
