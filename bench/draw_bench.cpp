@@ -1,6 +1,7 @@
 // The cost of drawing one frame of the "Game" scene with N balloons in view, with SDL's
-// software renderer into an offscreen 1920 x 1080 surface (no window, no display needed).
-// The art is drawn into textures once per sprite and size; a frame copies them.
+// software renderer into an offscreen surface of a window's format (no window, no display
+// needed): at the canvas's own 1920 x 1080, and at a 1280 x 720 window. The art is drawn into
+// textures once per sprite and size; a frame copies them.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -56,11 +57,10 @@ struct GameScene {
 };
 
 struct Offscreen {
-    Offscreen() {
+    Offscreen(int width, int height) {
         SDL_Init(0);
         TTF_Init();
-        surface = SDL_CreateRGBSurfaceWithFormat(
-            0, int(camera::kCanvasWidth), int(camera::kCanvasHeight), 32, SDL_PIXELFORMAT_RGB888);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         std::string error;
         fonts = Fonts::open(error);
@@ -78,7 +78,8 @@ struct Offscreen {
 };
 
 void BM_DrawGameFrame(benchmark::State& state) {
-    Offscreen screen;
+    const int width = int(state.range(1));
+    Offscreen screen(width, width * 9 / 16);
     if (!screen.renderer) {
         state.SkipWithError("no software renderer");
         return;
@@ -102,7 +103,10 @@ void BM_DrawGameFrame(benchmark::State& state) {
     state.counters["balloons"] = double(game.balloons().size());
 }
 
-BENCHMARK(BM_DrawGameFrame)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGameFrame)
+    ->ArgNames({"balloons", "width"})
+    ->ArgsProduct({{50, 500, 5000}, {1920, 1280}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace skypop

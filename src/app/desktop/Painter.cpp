@@ -14,15 +14,17 @@ SDL_FRect toSdl(const PixelRect& r) {
 
 void Painter::sprite(std::string_view id, const PixelRect& rect, Rgba tint) const {
     if (rect.w < 0.5f || rect.h < 0.5f || tint.a == 0) return;
-    const auto [texture, opaque] =
-        sprites_.texture(id, int(std::lround(rect.w)), int(std::lround(rect.h)));
+    // Whole pixels: a copy at the texture's own size needs no stretching.
+    const SDL_Rect dest{int(std::lround(rect.x)), int(std::lround(rect.y)),
+                        std::max(1, int(std::lround(rect.w))),
+                        std::max(1, int(std::lround(rect.h)))};
+    const auto [texture, opaque] = sprites_.texture(id, dest.w, dest.h);
     if (!texture) return;
     SDL_SetTextureBlendMode(texture,
                             opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    const SDL_FRect dest = toSdl(rect);
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+    SDL_RenderCopy(renderer_, texture, nullptr, &dest);
 }
 
 void Painter::fill(const PixelRect& rect, Rgba colour) const {

@@ -8,11 +8,11 @@ namespace skypop {
 
 namespace {
 
-// Sizes a few pixels apart share a texture, so an animated scale does not draw a new picture
-// every frame; the texture is stretched by the difference.
+// Large sizes a few pixels apart share a texture, so an animated panel does not draw a new
+// picture every frame (the texture is stretched by the difference). Small sprites, the many
+// balloons, get their exact size: an unstretched copy is far cheaper for a software renderer.
 int bucket(int pixels) {
-    if (pixels <= 48) return std::max(pixels, 1);
-    if (pixels <= 256) return (pixels + 3) / 4 * 4;
+    if (pixels <= 256) return std::max(pixels, 1);
     return (pixels + 15) / 16 * 16;
 }
 
