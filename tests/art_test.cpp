@@ -1,0 +1,149 @@
+// The art and the sounds made in code: every sprite id the scenes use draws at the size asked
+// for with something visible, the five balloons keep clearly different colours, an unknown id
+// still draws; the four clips exist, fade in and out without a click, and the tune loops.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "scenes/Art.hpp"
+#include "scenes/Clips.hpp"
+
+namespace skypop {
+namespace {
+
+struct Coverage {
+    int visible = 0;  // at least half opaque
+    int clear = 0;
+};
+
+Coverage coverageOf(const Picture& p) {
+    Coverage c;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const auto a = p.at(x, y).a;
+            c.visible += a >= 128 ? 1 : 0;
+            c.clear += a == 0 ? 1 : 0;
+        }
+    }
+    return c;
+}
+
+float hueOf(Rgba c) {
+    const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
+    const float hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    if (hi - lo < 1e-3f) return 0;
+    float h = hi == r   ? std::fmod((g - b) / (hi - lo), 6.0f)
+              : hi == g ? (b - r) / (hi - lo) + 2
+                        : (r - g) / (hi - lo) + 4;
+    return std::fmod(h * 60 + 360, 360.0f);
+}
+
+float hueDistance(float a, float b) {
+    const float d = std::fabs(a - b);
+    return std::min(d, 360 - d);
+}
+
+struct SpriteCase {
+    const char* id;
+    int width, height;
+    bool fillsBox;  // backgrounds and stretchable pieces cover their whole box
+};
+
+class SpriteTest : public ::testing::TestWithParam<SpriteCase> {};
+
+TEST_P(SpriteTest, DrawsAtTheSizeAskedWithSomethingVisible) {
+    const SpriteCase& c = GetParam();
+    const Picture p = drawSprite(c.id, c.width, c.height);
+    ASSERT_EQ(p.width, c.width);
+    ASSERT_EQ(p.height, c.height);
+    ASSERT_EQ(p.rgba.size(), std::size_t(c.width) * c.height * 4);
+    const Coverage cov = coverageOf(p);
+    const int area = c.width * c.height;
+    EXPECT_GT(cov.visible, area / 10) << c.id;
+    if (c.fillsBox) {
+        EXPECT_LT(cov.clear, area / 5) << c.id;
+    } else {
+        EXPECT_GT(cov.clear, area / 20) << c.id << " should have a shape, not fill its box";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Art, SpriteTest,
+    ::testing::Values(
+        SpriteCase{"balloon_red", 96, 120, false}, SpriteCase{"balloon_blue", 96, 120, false},
+        SpriteCase{"balloon_green", 96, 120, false}, SpriteCase{"balloon_yellow", 96, 120, false},
+        SpriteCase{"balloon_purple", 96, 120, false}, SpriteCase{"coin", 64, 64, false},
+        SpriteCase{"credit", 64, 64, false}, SpriteCase{"bomb_effect", 200, 200, false},
+        SpriteCase{"thunder_effect", 200, 200, false}, SpriteCase{"star_lit", 90, 90, false},
+        SpriteCase{"star_unlit", 90, 90, false}, SpriteCase{"lock", 80, 80, false},
+        SpriteCase{"icon_coin", 40, 40, false}, SpriteCase{"icon_bomb", 40, 40, false},
+        SpriteCase{"icon_thunder", 40, 40, false}, SpriteCase{"sky", 320, 180, true},
+        SpriteCase{"panel", 300, 200, true}, SpriteCase{"button", 240, 90, true},
+        SpriteCase{"button_pressed", 240, 90, true}, SpriteCase{"wall", 300, 30, true},
+        SpriteCase{"no such sprite", 50, 30, true}));
+
+TEST(Art, FiveBalloonsOfClearlyDifferentColours) {
+    const char* ids[] = {"balloon_red", "balloon_blue", "balloon_green", "balloon_yellow",
+                         "balloon_purple"};
+    std::vector<float> hues;
+    for (const char* id : ids) {
+        const auto colour = balloonColour(id);
+        ASSERT_TRUE(colour) << id;
+        // The body at the middle of the picture shows that colour.
+        const Picture p = drawSprite(id, 96, 120);
+        EXPECT_LT(hueDistance(hueOf(p.at(48, 50)), hueOf(*colour)), 15.0f) << id;
+        hues.push_back(hueOf(*colour));
+    }
+    for (std::size_t i = 0; i < hues.size(); ++i) {
+        for (std::size_t k = i + 1; k < hues.size(); ++k) {
+            EXPECT_GT(hueDistance(hues[i], hues[k]), 35.0f) << ids[i] << " and " << ids[k];
+        }
+    }
+    EXPECT_FALSE(balloonColour("coin"));
+}
+
+TEST(Art, ABoxUnderOnePixelStillDraws) {
+    const Picture p = drawSprite("balloon_red", 0, -3);
+    EXPECT_EQ(p.width, 1);
+    EXPECT_EQ(p.height, 1);
+    EXPECT_EQ(p.rgba.size(), 4u);
+}
+
+TEST(Clips, TheFourClipsStartAndEndWithoutAClick) {
+    ClipBank clips;
+    addGameClips(clips);
+    for (const char* id : {"pop", "lost", "click", "music"}) {
+        const Clip* clip = clips.find(id);
+        ASSERT_NE(clip, nullptr) << id;
+        ASSERT_GT(clip->samples.size(), 100u) << id;
+        int peak = 0;
+        for (std::int16_t s : clip->samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 8000) << id << " is too quiet";
+        EXPECT_LT(peak, 32767) << id << " clips";
+        EXPECT_LT(std::abs(int(clip->samples.front())), 300) << id;
+        EXPECT_LT(std::abs(int(clip->samples.back())), 300) << id;
+    }
+    EXPECT_LT(clips.find("pop")->seconds(), 0.5);
+    EXPECT_LT(clips.find("click")->seconds(), 0.5);
+    EXPECT_GE(clips.find("music")->seconds(), 3.0);
+}
+
+// Looping joins the end to the start: the last stretch of the tune fades to silence.
+TEST(Clips, TheTuneEndsInSilenceSoItLoopsWithoutASeam) {
+    ClipBank clips;
+    addGameClips(clips);
+    const Clip& music = *clips.find("music");
+    const std::size_t tail = std::size_t(music.sampleRate / 100);  // the last 10 ms
+    int loudest = 0;
+    for (std::size_t i = music.samples.size() - tail; i < music.samples.size(); ++i) {
+        loudest = std::max(loudest, std::abs(int(music.samples[i])));
+    }
+    EXPECT_LT(loudest, 1000);
+}
+
+}  // namespace
+}  // namespace skypop
