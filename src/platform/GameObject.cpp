@@ -11,21 +11,14 @@ GameObject::GameObject(Scene& scene, std::uint64_t id, std::string name, GameObj
       isTemplate_(isTemplate),
       scene_(scene),
       id_(id),
-      name_(std::move(name)),
-      parent_(parent),
-      life_(std::make_shared<const char>('\0')) {
-    if (parent_) parent_->children_.push_back(this);
+      d_(new Details{std::move(name), {}, parent, {}, {}, std::make_shared<const char>('\0')}) {
+    if (d_->parent_) d_->parent_->d_->children_.push_back(this);
 }
 
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::setTag(std::string tag) {
     scene_.retag(*this, std::move(tag));
-    return *this;
-}
-
-GameObject& GameObject::setPosition(Vec3 position) {
-    position_ = position;
     return *this;
 }
 
@@ -38,7 +31,7 @@ GameObject& GameObject::setActive(bool active) {
     if (active == activeSelf_) return *this;
     activeSelf_ = active;
     const bool wasActive = activeInHierarchy_;
-    refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+    refreshActiveInHierarchy(d_->parent_ ? d_->parent_->activeInHierarchy_ : true);
     scene_.lookupsChanged();
     if (!wasActive && activeInHierarchy_) scene_.objectActivated(*this);
     return *this;
@@ -46,7 +39,7 @@ GameObject& GameObject::setActive(bool active) {
 
 void GameObject::refreshActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = parentActive && activeSelf_;
-    for (GameObject* child : children_) child->refreshActiveInHierarchy(activeInHierarchy_);
+    for (GameObject* child : d_->children_) child->refreshActiveInHierarchy(activeInHierarchy_);
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
@@ -54,7 +47,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->scene_ = &scene_;
     if (component->classInfo().hasContact) ++contactHandlers_;
     Component& c = *component;
-    components_.push_back(std::move(component));
+    d_->components_.push_back(std::move(component));
     scene_.registerComponent(c);
 }
 

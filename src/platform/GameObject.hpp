@@ -27,8 +27,8 @@ public:
     ~GameObject();
 
     std::uint64_t id() const { return id_; }
-    const std::string& name() const { return name_; }
-    const std::string& tag() const { return tag_; }
+    const std::string& name() const { return d_->name_; }
+    const std::string& tag() const { return d_->tag_; }
     GameObject& setTag(std::string tag);
 
     bool activeSelf() const { return activeSelf_; }
@@ -46,14 +46,17 @@ public:
     bool live() const { return activeInHierarchy_ && !dying_ && !isTemplate_; }
 
     Vec3 position() const { return position_; }
-    GameObject& setPosition(Vec3 position);
+    GameObject& setPosition(Vec3 position) {
+        position_ = position;
+        return *this;
+    }
     // Game code moves objects as 2D points: the third coordinate becomes 0.
     GameObject& setPosition(float x, float y) { return setPosition(Vec3{x, y, 0}); }
     Vec3 scale() const { return scale_; }
     GameObject& setScale(Vec3 scale);
 
-    GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* parent() const { return d_->parent_; }
+    const std::vector<GameObject*>& children() const { return d_->children_; }
 
     template <class T>
     T& add() {
@@ -65,16 +68,16 @@ public:
     // The first component of this object that is a T (or derives from it), or nullptr.
     template <class T>
     T* get() const {
-        for (const auto& c : components_) {
+        for (const auto& c : d_->components_) {
             if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
         }
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return d_->components_; }
     void attach(std::unique_ptr<Component> component);
 
     Scene& scene() const { return scene_; }
-    std::weak_ptr<const void> life() const { return life_; }
+    std::weak_ptr<const void> life() const { return d_->life_; }
 
 private:
     friend class Scene;
@@ -92,12 +95,17 @@ private:
 
     Scene& scene_;
     std::uint64_t id_;
-    std::string name_;
-    std::string tag_;
-    GameObject* parent_;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<const char> life_;
+
+    // Everything else lives apart, so that a hundred thousand objects' hot parts fit in cache.
+    struct Details {
+        std::string name_;
+        std::string tag_;
+        GameObject* parent_;
+        std::vector<GameObject*> children_;
+        std::vector<std::unique_ptr<Component>> components_;
+        std::shared_ptr<const char> life_;
+    };
+    std::unique_ptr<Details> d_;
 };
 
 }  // namespace skypop

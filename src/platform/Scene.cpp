@@ -51,12 +51,12 @@ GameObject& Scene::createTemplate(std::string name, GameObject* parent) {
 }
 
 void Scene::retag(GameObject& o, std::string tag) {
-    if (o.tag_ == tag) return;
+    if (o.d_->tag_ == tag) return;
     if (!o.isTemplate()) {
-        if (!o.tag_.empty()) std::erase(byTag_[o.tag_], &o);
+        if (!o.d_->tag_.empty()) std::erase(byTag_[o.d_->tag_], &o);
         if (!tag.empty()) insertById(byTag_[tag], &o);
     }
-    o.tag_ = std::move(tag);
+    o.d_->tag_ = std::move(tag);
 }
 
 void Scene::registerComponent(Component& c) {
@@ -90,9 +90,9 @@ GameObject& Scene::copyTree(const GameObject& source, GameObject* parent, Vec3 o
     copy.scale_ = source.scale_;
     const Vec3 p = source.position_;
     copy.position_ = {p.x + offset.x, p.y + offset.y, p.z + offset.z};
-    retag(copy, source.tag_);
-    for (const auto& c : source.components_) copy.attach(c->clone());
-    for (const GameObject* child : source.children_) copyTree(*child, &copy, offset, map);
+    retag(copy, source.d_->tag_);
+    for (const auto& c : source.d_->components_) copy.attach(c->clone());
+    for (const GameObject* child : source.d_->children_) copyTree(*child, &copy, offset, map);
     return copy;
 }
 
@@ -105,8 +105,8 @@ GameObject* Scene::instantiate(const GameObject& original, Vec3 position) {
         original, nullptr, {position.x - from.x, position.y - from.y, position.z - from.z}, map);
     root.position_ = position;
     for (const auto& [source, copy] : map) {
-        for (std::size_t i = 0; i < copy->components_.size(); ++i) {
-            Component& c = *copy->components_[i];
+        for (std::size_t i = 0; i < copy->d_->components_.size(); ++i) {
+            Component& c = *copy->d_->components_[i];
             for (const FieldInfo& f : c.classInfo().fields) {
                 if (f.remap) f.remap(c, map);
             }
@@ -119,8 +119,8 @@ GameObject* Scene::instantiate(const GameObject& original, Vec3 position) {
 
 void Scene::startComponents(GameObject& root) {
     forSubtree(root, [](GameObject& o) {
-        for (std::size_t i = 0; i < o.components_.size(); ++i) {
-            Component& c = *o.components_[i];
+        for (std::size_t i = 0; i < o.d_->components_.size(); ++i) {
+            Component& c = *o.d_->components_[i];
             if (c.started_ || !o.live()) continue;
             c.started_ = true;
             c.start();
@@ -138,8 +138,8 @@ void Scene::startAll() {
     for (bool first : {true, false}) {
         for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
             GameObject& o = *objects_[i];
-            for (std::size_t k = 0; k < o.components_.size(); ++k) {
-                Component& c = *o.components_[k];
+            for (std::size_t k = 0; k < o.d_->components_.size(); ++k) {
+                Component& c = *o.d_->components_[k];
                 if (c.started_ || !o.live() || c.classInfo().startsFirst != first) continue;
                 c.started_ = true;
                 c.start();
@@ -168,8 +168,8 @@ void Scene::runDestroyHandlers(GameObject& root) {
     forSubtree(root, [](GameObject& o) {
         if (o.dead_) return;
         o.dead_ = true;
-        for (std::size_t i = 0; i < o.components_.size(); ++i) {
-            Component& c = *o.components_[i];
+        for (std::size_t i = 0; i < o.d_->components_.size(); ++i) {
+            Component& c = *o.d_->components_[i];
             if (c.started_) c.onDestroy();
         }
     });
@@ -192,7 +192,7 @@ void Scene::removeDead() {
     for (auto& owned : objects_) {
         GameObject& o = *owned;
         if (!o.dead_) continue;
-        if (o.parent_ && !o.parent_->dead_) std::erase(o.parent_->children_, &o);
+        if (o.d_->parent_ && !o.d_->parent_->dead_) std::erase(o.d_->parent_->d_->children_, &o);
         byId_.erase(o.id());
     }
     std::erase_if(updaters_, dead);
@@ -211,8 +211,8 @@ void Scene::teardown() {
     tearingDown_ = true;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
-        for (std::size_t k = 0; k < o.components_.size(); ++k) {
-            Component& c = *o.components_[k];
+        for (std::size_t k = 0; k < o.d_->components_.size(); ++k) {
+            Component& c = *o.d_->components_[k];
             if (c.started_) c.onDestroy();
         }
     }
