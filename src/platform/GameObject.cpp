@@ -5,6 +5,9 @@
 
 namespace skypop {
 
+// The per-frame passes read one line of every object; keep it that way.
+static_assert(sizeof(GameObject) <= 64);
+
 GameObject::GameObject(Scene& scene, std::uint64_t id, std::string name, GameObject* parent,
                        bool isTemplate)
     : activeInHierarchy_(parent ? parent->activeInHierarchy_ : true),
