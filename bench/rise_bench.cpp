@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {
@@ -40,8 +41,7 @@ public:
 
 void BM_RiseFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    SceneRegistry scenes;
-    scenes.add("Rise", 0, [n](Scene& s) {
+    auto build = [n](Scene& s) {
         s.create("Spawner").add<RunFlag>();
         GameObject& wall = s.create("FinishWall").setPosition({0, 6.5f, 0});
         wall.add<Collider>().box(24, 0.5f);
@@ -53,13 +53,10 @@ void BM_RiseFrame(benchmark::State& state) {
             b.add<Collider>().circle(0.4f);
             b.add<Riser>();
         }
-    });
-    MemoryPrefStore prefs;
-    ClipBank clips;
-    RecordingAudioDevice audio(clips);
-    Engine engine(scenes, prefs, audio, clips);
-    engine.loadScene("Rise");
-    engine.step();
+    };
+    Headless game(SceneRegistry().add("Rise", 0, build));
+    game.open("Rise");
+    Engine& engine = game.engine;
     for (auto _ : state) engine.step();
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["ns_per_object"] = benchmark::Counter(

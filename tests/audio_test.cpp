@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {
@@ -13,33 +14,28 @@ Clip clipOf(double seconds) {
     return c;
 }
 
-struct Stage {
-    Stage() : audio(clips), engine(scenes, prefs, audio, clips) {
-        clips.add("pop", clipOf(0.5));
-        clips.add("music", clipOf(2));
-        scenes.add("Stage", 0, [](Scene& s) {
-            auto& pop = s.create("pop").add<AudioSource>();
-            pop.clip = "pop";
-            auto& music = s.create("music").add<AudioSource>();
-            music.clip = "music";
-            music.loop = true;
-            s.createTemplate("balloon").add<AudioSource>().clip = "pop";
-        });
-        engine.loadScene("Stage");
-        engine.step();
-    }
-    AudioSource& source(const char* name) {
-        return *engine.scene()->findByName(name)->get<AudioSource>();
-    }
+void buildStage(Scene& s) {
+    auto& pop = s.create("pop").add<AudioSource>();
+    pop.clip = "pop";
+    auto& music = s.create("music").add<AudioSource>();
+    music.clip = "music";
+    music.loop = true;
+}
+
+ClipBank stageClips() {
+    ClipBank clips;
+    clips.add("pop", clipOf(0.5));
+    clips.add("music", clipOf(2));
+    return clips;
+}
+
+struct Stage : Headless {
+    Stage() : Headless(SceneRegistry().add("Stage", 0, buildStage), stageClips()) { open("Stage"); }
+    AudioSource& source(const char* name) { return *scene().findByName(name)->get<AudioSource>(); }
     void run(double seconds) {
         const double end = engine.time() + seconds;
         while (engine.time() < end) engine.step();
     }
-    SceneRegistry scenes;
-    MemoryPrefStore prefs;
-    ClipBank clips;
-    RecordingAudioDevice audio;
-    Engine engine;
 };
 
 TEST(Audio, AClipPlaysUntilItEndsAndAReplayRestartsIt) {

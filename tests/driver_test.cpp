@@ -20,6 +20,7 @@
 #include "app/script/Driver.hpp"
 #include "app/script/Dump.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
 #include "scenes/FixtureScenes.hpp"
@@ -62,9 +63,9 @@ EngineOptions withSeed(std::uint32_t seed) {
 }
 
 // One driver over the fixture scenes with an in-memory store; what it prints is kept.
-struct Session {
+struct Session : Headless {
     explicit Session(std::uint32_t seed = 1)
-        : engine(scenes, prefs, audio, clips, withSeed(seed)) {}
+        : Headless(fixtureScenes(), gameClips(), withSeed(seed)) {}
 
     // The exit code of the script; its error lines go to `errors`.
     int run(const std::string& script, std::string* errors = nullptr) {
@@ -75,11 +76,6 @@ struct Session {
         return code;
     }
 
-    SceneRegistry scenes = fixtureScenes();
-    const ClipBank& clips = gameClips();
-    RecordingAudioDevice audio{clips};
-    MemoryPrefStore prefs;
-    Engine engine;
     std::vector<Json> printed;
     Driver driver{engine, [this](const Json& j) { printed.push_back(j); }};
 };

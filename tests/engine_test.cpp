@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Camera.hpp"
+#include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {
@@ -71,22 +72,15 @@ public:
 
 using Build = std::function<void(Scene&)>;
 
-struct World {
+struct World : Headless {
     explicit World(
         Build first, Build second = [](Scene&) {})
-        : audio(clips), engine(scenes, prefs, audio, clips) {
-        scenes.add("First", 0, std::move(first));
-        scenes.add("Second", 1, std::move(second));
+        : Headless(SceneRegistry()
+                       .add("First", 0, std::move(first))
+                       .add("Second", 1, std::move(second))) {
         journal.clear();
-        engine.loadScene("First");
-        engine.step();
+        open("First");
     }
-    Scene& scene() { return *engine.scene(); }
-    SceneRegistry scenes;
-    MemoryPrefStore prefs;
-    ClipBank clips;
-    RecordingAudioDevice audio;
-    Engine engine;
 };
 
 Probe& probe(Scene& s, const std::string& name, GameObject* parent = nullptr) {

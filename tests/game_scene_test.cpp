@@ -17,6 +17,7 @@
 #include "level/LevelsUp.hpp"
 #include "level/Spawner.hpp"
 #include "level/Spawner4Levels.hpp"
+#include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/GameManager.hpp"
@@ -26,25 +27,10 @@
 namespace skypop {
 namespace {
 
-struct Game {
-    SceneRegistry scenes;
-    MemoryPrefStore prefs;
-    ClipBank clips;
-    RecordingAudioDevice audio{clips};
-    std::unique_ptr<Engine> engine;
-
-    explicit Game(SceneBuilder build = buildGameScene, EngineOptions options = {}) {
-        scenes.add("Game", 1, std::move(build));
-        engine = std::make_unique<Engine>(scenes, prefs, audio, clips, options);
-    }
-    void load() {
-        engine->loadScene("Game");
-        engine->step();
-    }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->step();
-    }
-    Scene& scene() { return *engine->scene(); }
+struct Game : Headless {
+    explicit Game(SceneBuilder build = buildGameScene, EngineOptions options = {})
+        : Headless(SceneRegistry().add("Game", 1, std::move(build)), {}, options) {}
+    void load() { open("Game"); }
     template <class T>
     T& the() {
         T* c = scene().find<T>();
@@ -58,7 +44,7 @@ struct Game {
         return balloons().empty() ? nullptr : balloons().front();
     }
     void pop(GameObject& balloon) {
-        engine->tapObject(balloon.id());
+        engine.tapObject(balloon.id());
         step();
     }
     // Places the balloon on the top wall; the next frame's contacts see it there.
@@ -326,11 +312,11 @@ struct Popper {
 
 TEST(LevelBalloon, OnlyThePopThatReachesThePopsNeededEvaluates) {
     Popper p(1, 1);  // level 1 logs two lines on every evaluation
-    EXPECT_EQ(p.g.engine->log().takeNew(), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(p.g.engine.log().takeNew(), (std::vector<std::string>{"1", "1"}));
     for (int i = 1; i <= 11; ++i) {
         SCOPED_TRACE("pop " + std::to_string(i));
         p.popNew();
-        const auto lines = p.g.engine->log().takeNew();
+        const auto lines = p.g.engine.log().takeNew();
         if (i == 10) {
             EXPECT_EQ(lines, (std::vector<std::string>{"1", "1", "levelup 2"}));
         } else {
@@ -485,14 +471,14 @@ TEST(Spawners, LevelSpawnerDrawsWithinTenUnitsAndLeavesAboutOneTickInSixEmpty) {
 
 TEST(Spawners, LevelSpawnerTicksAtOnceThenEverySpawnspeedSeconds) {
     Spawning s({.levelSpawnspeed = 3});
-    const double start = s.g.engine->time();
+    const double start = s.g.engine.time();
     std::vector<double> creations;
     std::int32_t seen = 0;
     for (int frame = 0; frame < 60 * 60; ++frame) {
         s.g.step();
         if (s.g.the<LevelsUp>().ballonCount != seen) {
             seen = s.g.the<LevelsUp>().ballonCount;
-            creations.push_back(s.g.engine->time() - start);
+            creations.push_back(s.g.engine.time() - start);
         }
     }
     ASSERT_GE(creations.size(), 15u);

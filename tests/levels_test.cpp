@@ -10,6 +10,7 @@
 #include "level/FinishButtom.hpp"
 #include "level/FinishWall.hpp"
 #include "level/LevelsUp.hpp"
+#include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
 
@@ -17,21 +18,13 @@ namespace skypop {
 namespace {
 
 // One engine on a fresh in-memory store, playing one scene.
-struct Game {
-    SceneRegistry scenes;
-    MemoryPrefStore prefs;
-    ClipBank clips;
-    RecordingAudioDevice audio{clips};
-    std::unique_ptr<Engine> engine;
-
+struct Game : Headless {
+    Game() : Headless(SceneRegistry()) {}
     void open(SceneBuilder build) {
         scenes.add("Fixture", 0, std::move(build));
-        engine = std::make_unique<Engine>(scenes, prefs, audio, clips);
-        engine->loadScene("Fixture");
-        engine->step();
+        Headless::open("Fixture");
     }
-    Scene& scene() { return *engine->scene(); }
-    const std::vector<std::string>& log() { return engine->log().lines(); }
+    const std::vector<std::string>& log() { return engine.log().lines(); }
 };
 
 // The referees of a level and the objects they switch on.
@@ -83,7 +76,7 @@ struct Attempt {
         GameObject& balloon = game.scene().create("balloon");
         balloon.setTag(tag);
         wall->onContact(balloon);
-        game.engine->step();
+        game.engine.step();
     }
 };
 
@@ -327,7 +320,7 @@ TEST(LevelOutcome, AnEscapeDestroysTheBalloonAtTheEndOfTheFrame) {
     a.wall->onContact(balloon);
     a.wall->onContact(other);
     EXPECT_NE(a.game.scene().object(balloonId), nullptr);
-    a.game.engine->step();
+    a.game.engine.step();
     EXPECT_EQ(a.game.scene().object(balloonId), nullptr);
     EXPECT_NE(a.game.scene().object(otherId), nullptr);
 }
@@ -355,7 +348,7 @@ TEST(LevelOutcome, BottomWallRemovesBalloonsAndCoinPickupsQuietly) {
     const auto coin = s.create("coin").setTag("bonus1").id();
     const auto credit = s.create("credit").id();
     for (auto id : {enemy, coin, credit}) bottom->onContact(*s.object(id));
-    a.game.engine->step();
+    a.game.engine.step();
     EXPECT_EQ(s.object(enemy), nullptr);
     EXPECT_EQ(s.object(coin), nullptr);
     EXPECT_NE(s.object(credit), nullptr);
@@ -365,7 +358,7 @@ TEST(LevelOutcome, BottomWallRemovesBalloonsAndCoinPickupsQuietly) {
 TEST(LevelOutcome, ClickplusAndTheSpawnerSwitchesAreBoundOperations) {
     Attempt a(1, 1);
     for (const char* op : {"Victorius", "spwner2", "spwner3", "clickplus"}) {
-        EXPECT_TRUE(a.game.engine->runBinding(std::string("FinishWall.") + op)) << op;
+        EXPECT_TRUE(a.game.engine.runBinding(std::string("FinishWall.") + op)) << op;
     }
     EXPECT_EQ(a.wall->clickCount, 1);
     EXPECT_TRUE(a.won());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/GameManager.hpp"
@@ -33,21 +34,10 @@ void buildWalletScene(Scene& s) {
     s.create("GameManager").add<GameManager>();
 }
 
-struct Wallet {
-    SceneRegistry scenes;
-    MemoryPrefStore prefs;
-    ClipBank clips;
-    RecordingAudioDevice audio{clips};
-    std::unique_ptr<Engine> engine;
-
-    explicit Wallet(SceneBuilder build = buildWalletScene) {
-        scenes.add("Fixture", 0, std::move(build));
-        engine = std::make_unique<Engine>(scenes, prefs, audio, clips);
-    }
-    void open() {
-        engine->loadScene("Fixture");
-        engine->step();
-    }
+struct Wallet : Headless {
+    explicit Wallet(SceneBuilder build = buildWalletScene)
+        : Headless(SceneRegistry().add("Fixture", 0, std::move(build))) {}
+    void open() { Headless::open("Fixture"); }
     // Opens the scene on a store already past its first run, holding these values.
     void openWith(std::int32_t coins, std::int32_t bombs = 1, std::int32_t thunders = 1) {
         prefs.setInt(keys::kCoin, coins);
@@ -55,8 +45,8 @@ struct Wallet {
         prefs.setInt(keys::kThunder, thunders);
         open();
     }
-    SaveLoad& saveLoad() { return *engine->scene()->find<SaveLoad>(); }
-    GameManager& manager() { return *engine->scene()->find<GameManager>(); }
+    SaveLoad& saveLoad() { return *scene().find<SaveLoad>(); }
+    GameManager& manager() { return *scene().find<GameManager>(); }
     std::string coinLabel() { return saveLoad().Coin->text; }
     std::string bombLabel() { return saveLoad().Bomb->text; }
     std::string thunderLabel() { return saveLoad().Thunder->text; }
@@ -245,9 +235,9 @@ TEST(Shop, ItemCountsClampAtTheTopOfTheRange) {
 TEST(Shop, PurchasesAreBoundWithTheirQuantity) {
     Wallet w;
     w.openWith(3000);
-    EXPECT_TRUE(w.engine->runBinding("SaveLoad.GetBomb 5"));
-    EXPECT_TRUE(w.engine->runBinding("SaveLoad.GetThunder 1"));
-    EXPECT_FALSE(w.engine->runBinding("SaveLoad.GetBomb"));  // the quantity is needed
+    EXPECT_TRUE(w.engine.runBinding("SaveLoad.GetBomb 5"));
+    EXPECT_TRUE(w.engine.runBinding("SaveLoad.GetThunder 1"));
+    EXPECT_FALSE(w.engine.runBinding("SaveLoad.GetBomb"));  // the quantity is needed
     EXPECT_EQ(w.coins(), 1600);
     EXPECT_EQ(w.prefs.getInt(keys::kBomb), 6);
     EXPECT_EQ(w.prefs.getInt(keys::kThunder), 2);
@@ -267,7 +257,7 @@ TEST(GameManagerAwards, EachOperationPaysThroughTheWallet) {
         SCOPED_TRACE(std::string(c.op) + " from " + std::to_string(c.before));
         Wallet w;
         w.openWith(c.before);
-        ASSERT_TRUE(w.engine->runBinding(std::string("GameManager.") + c.op));
+        ASSERT_TRUE(w.engine.runBinding(std::string("GameManager.") + c.op));
         EXPECT_EQ(w.coins(), c.after);
         EXPECT_EQ(w.coinLabel(), std::to_string(c.after));
     }

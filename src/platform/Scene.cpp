@@ -294,9 +294,10 @@ GameObject* Scene::hitTestUi(Vec2 p) const {
     return nullptr;
 }
 
-void SceneRegistry::add(std::string name, int buildIndex, SceneBuilder builder) {
+SceneRegistry& SceneRegistry::add(std::string name, int buildIndex, SceneBuilder builder) {
     std::erase_if(entries_, [&](const Entry& e) { return e.name == name; });
     entries_.push_back({std::move(name), buildIndex, std::move(builder)});
+    return *this;
 }
 
 const SceneBuilder* SceneRegistry::byName(std::string_view name) const {

@@ -128,7 +128,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneRegistry {
 public:
-    void add(std::string name, int buildIndex, SceneBuilder builder);
+    SceneRegistry& add(std::string name, int buildIndex, SceneBuilder builder);
     const SceneBuilder* byName(std::string_view name) const;
     // The name registered under a build index, or empty.
     std::string nameOf(int buildIndex) const;
