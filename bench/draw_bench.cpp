@@ -1,7 +1,7 @@
 // The cost of drawing one frame of the "Game" scene with N balloons in view, with SDL's
 // software renderer into an offscreen surface of a window's format (no window, no display
 // needed): at the canvas's own 1920 x 1080, and at a 1280 x 720 window. The art is drawn into
-// textures once per sprite and size; a frame copies them.
+// textures once per sprite and size; a frame copies what is not hidden of them.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -91,7 +91,7 @@ void BM_DrawGameFrame(benchmark::State& state) {
         return;
     }
     {
-        FrameDrawer frame(screen.renderer, screen.fonts.get());
+        FrameDrawer frame(screen.renderer, screen.surface->format->format, screen.fonts.get());
         const Letterbox box = Letterbox::fit(screen.surface->w, screen.surface->h);
         frame.draw(game.engine, box);  // draws the art into textures
         for (auto _ : state) {

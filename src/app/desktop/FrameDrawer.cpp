@@ -11,8 +11,8 @@ constexpr Rgba kCanvasColour{122, 190, 240, 255};
 
 }  // namespace
 
-FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Fonts* fonts)
-    : sprites_(renderer),
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Uint32 outputFormat, Fonts* fonts)
+    : sprites_(renderer, outputFormat),
       texts_(renderer, fonts),
       painter_(renderer, sprites_, texts_),
       scene_(painter_) {}
@@ -24,15 +24,17 @@ void FrameDrawer::observe(Engine& engine) {
 
 void FrameDrawer::draw(Engine& engine, const Letterbox& box) {
     painter_.setBox(box);
-    painter_.clear(kCanvasColour);
+    painter_.clearBars();
     if (const Scene* scene = engine.scene()) {
-        scene_.drawBackdrop(*scene);
-        scene_.drawWorld(*scene);
+        scene_.drawBackground(*scene, kCanvasColour);
         bursts_.draw(painter_, engine.time());
         scene_.drawInterface(*scene);
+    } else {
+        painter_.fillCanvas(kCanvasColour);
     }
     adverts_.draw(painter_, engine.ads(), engine.time());
     texts_.endFrame();
+    sprites_.endFrame();
 }
 
 }  // namespace skypop

@@ -18,8 +18,9 @@ class Engine;
 
 class FrameDrawer {
 public:
-    // `fonts` may be null: the frame is drawn without text.
-    FrameDrawer(SDL_Renderer* renderer, Fonts* fonts);
+    // `outputFormat`: the pixel format the renderer draws into. `fonts` may be null: the
+    // frame is drawn without text.
+    FrameDrawer(SDL_Renderer* renderer, Uint32 outputFormat, Fonts* fonts);
 
     // After each frame the engine has stepped: pop bursts, the video's countdown.
     void observe(Engine& engine);

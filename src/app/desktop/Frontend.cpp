@@ -19,7 +19,7 @@ double seconds(std::uint64_t ticks) {
 }  // namespace
 
 Frontend::Frontend(Window& window, Engine& engine, Fonts* fonts)
-    : window_(window), engine_(engine), frame_(window.renderer(), fonts) {}
+    : window_(window), engine_(engine), frame_(window.renderer(), window.pixelFormat(), fonts) {}
 
 void Frontend::run() {
     const double step = engine_.deltaTime();

@@ -4,9 +4,13 @@
 
 #include <SDL.h>
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/desktop/CoverGrid.hpp"
 #include "app/desktop/Letterbox.hpp"
 #include "app/desktop/SpriteCache.hpp"
 #include "app/desktop/TextCache.hpp"
@@ -22,6 +26,12 @@ struct TextStyle {
     bool shadow = true;  // a soft dark copy behind, so light text reads on the sky
 };
 
+struct SpriteDraw {
+    std::string_view id;
+    PixelRect rect;
+    Rgba tint;
+};
+
 class Painter {
 public:
     Painter(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
@@ -34,18 +44,46 @@ public:
 
     // Rectangles in output pixels (Letterbox::toPixels makes them from canvas units).
     void sprite(std::string_view id, const PixelRect& rect, Rgba tint = {}) const;
+    // Sprites in drawing order. What the opaque parts of later ones hide is not drawn: in a
+    // crowd of balloons most of each is hidden by those in front.
+    void sprites(std::span<const SpriteDraw> draws);
+    // The sprite drawn so would hide every pixel of the canvas.
+    bool hidesCanvas(const SpriteDraw& draw) const;
     void fill(const PixelRect& rect, Rgba colour) const;
     // Text inside `rect`, aligned across it and centred down it, wrapped at its width.
     void text(const std::string& text, const PixelRect& rect, const TextStyle& style) const;
 
-    // Bars around the canvas, and the canvas itself cleared to `colour`.
-    void clear(Rgba canvasColour) const;
+    // Black bars around the canvas, where the window is not of the canvas's shape.
+    void clearBars() const;
+    void fillCanvas(Rgba colour) const;
 
 private:
+    struct Placed {
+        const SpriteCache::Sprite* sprite = nullptr;
+        PixelBox at;  // where the whole picture goes, in output pixels
+        Rgba tint;
+    };
+    // Null sprite when nothing would be seen.
+    Placed place(const SpriteDraw& draw) const;
+    // `part`: what is drawn of the piece, in output pixels; all of it unless the picture is
+    // drawn at its own size.
+    void drawPiece(const Placed& placed, const SpriteCache::Piece& piece,
+                   const PixelBox& part) const;
+    void fillBoxes(std::initializer_list<PixelBox> boxes, Rgba colour) const;
+    // Front to back, what of each piece of placed_ is not hidden under sprites drawn later.
+    void findShown();
+    // What is seen of each piece of a sprite of which at most `seen` is seen.
+    void showPieces(const Placed& placed, const PixelBox& seen, std::size_t first);
+    void cover(const Placed& placed);
+
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;
     TextCache& texts_;
     Letterbox box_;
+    // Kept from frame to frame so a frame allocates nothing.
+    std::vector<Placed> placed_;
+    std::vector<PixelBox> shown_;  // by piece, the pieces of placed_ one after the other
+    CoverGrid cover_;
 };
 
 }  // namespace skypop

@@ -33,14 +33,6 @@ const Button* pressedAncestor(const GameObject& o) {
     return nullptr;
 }
 
-struct WorldSprite {
-    int order;
-    float z;
-    std::uint64_t id;
-    const GameObject* object;
-    const SpriteRenderer* sprite;
-};
-
 }  // namespace
 
 std::optional<SceneDrawer::Placed> SceneDrawer::place(const GameObject& object) const {
@@ -67,14 +59,35 @@ std::optional<SceneDrawer::Placed> SceneDrawer::place(const GameObject& object) 
     return Placed{painter_.box().toPixels(centre, size), scaleY};
 }
 
-void SceneDrawer::drawBackdrop(const Scene& scene) const {
-    for (const GameObject* o : scene.objects()) {
-        if (!shown(*o) || !isBackdrop(*o)) continue;
-        if (const auto at = place(*o)) painter_.sprite(kBackdrop, at->rect, o->get<Image>()->tint);
+void SceneDrawer::drawBackground(const Scene& scene, Rgba canvasColour) const {
+    std::vector<SpriteDraw> draws = backdrops(scene);
+    // Under an opaque backdrop the canvas colour would not be seen.
+    if (std::none_of(draws.begin(), draws.end(),
+                     [this](const SpriteDraw& d) { return painter_.hidesCanvas(d); })) {
+        painter_.fillCanvas(canvasColour);
     }
+    addWorld(scene, draws);
+    painter_.sprites(draws);
 }
 
-void SceneDrawer::drawWorld(const Scene& scene) const {
+std::vector<SpriteDraw> SceneDrawer::backdrops(const Scene& scene) const {
+    std::vector<SpriteDraw> draws;
+    for (const GameObject* o : scene.objects()) {
+        if (!shown(*o) || !isBackdrop(*o)) continue;
+        if (const auto at = place(*o))
+            draws.push_back({kBackdrop, at->rect, o->get<Image>()->tint});
+    }
+    return draws;
+}
+
+void SceneDrawer::addWorld(const Scene& scene, std::vector<SpriteDraw>& draws) const {
+    struct WorldSprite {
+        int order;
+        float z;
+        std::uint64_t id;
+        const GameObject* object;
+        const SpriteRenderer* sprite;
+    };
     std::vector<WorldSprite> sprites;
     for (const GameObject* o : scene.objects()) {
         if (!shown(*o)) continue;
@@ -94,7 +107,7 @@ void SceneDrawer::drawWorld(const Scene& scene) const {
         const Vec2 size{w.sprite->size.x * std::fabs(scale.x) * unit,
                         w.sprite->size.y * std::fabs(scale.y) * unit};
         const PixelRect rect = painter_.box().toPixels(camera::worldToCanvas({p.x, p.y}), size);
-        painter_.sprite(w.sprite->sprite.id, rect, w.sprite->tint);
+        draws.push_back({w.sprite->sprite.id, rect, w.sprite->tint});
     }
 }
 

@@ -41,19 +41,20 @@ TextCache::~TextCache() {
 }
 
 std::optional<TextCache::Text> TextCache::get(const std::string& text, int pixelSize, bool bold,
-                                              int wrapWidth) {
+                                              int wrapWidth, SDL_Color colour) {
     if (text.empty() || !fonts_) return std::nullopt;
-    Key key{text, pixelSize, bold, wrapWidth};
+    const Uint32 rgba =
+        Uint32(colour.r) << 24 | Uint32(colour.g) << 16 | Uint32(colour.b) << 8 | colour.a;
+    Key key{text, pixelSize, bold, wrapWidth, rgba};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.used = true;
         return it->second.text;
     }
     TTF_Font* font = fonts_->get(pixelSize, bold);
     if (!font) return std::nullopt;
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface =
-        wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(wrapWidth))
-                      : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* surface = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(),
+                                                                          colour, Uint32(wrapWidth))
+                                         : TTF_RenderUTF8_Blended(font, text.c_str(), colour);
     if (!surface) return std::nullopt;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     const Text made{texture, surface->w, surface->h};

@@ -1,7 +1,8 @@
 #pragma once
 // Text with SDL2_ttf and DejaVu Sans: fonts by pixel size, and textures of the texts drawn
 // lately (a text that is not drawn for a frame is let go, so a ticking clock does not pile
-// up textures).
+// up textures). Each texture has its colour drawn in: the software renderer blends a tinted
+// texture several times slower than a plain one.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -45,13 +46,14 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // White text, to be tinted when drawn; wrapped at `wrapWidth` pixels when above 0.
-    std::optional<Text> get(const std::string& text, int pixelSize, bool bold, int wrapWidth);
+    // Text in `colour` (its alpha too, above 0); wrapped at `wrapWidth` pixels when above 0.
+    std::optional<Text> get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                            SDL_Color colour);
     // Lets go of the texts not asked for since the last call.
     void endFrame();
 
 private:
-    using Key = std::tuple<std::string, int, bool, int>;
+    using Key = std::tuple<std::string, int, bool, int, Uint32>;
     struct Entry {
         Text text;
         bool used;
