@@ -14,6 +14,7 @@
 #include "app/desktop/TextCache.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
 #include "scenes/Scenes.hpp"
@@ -22,8 +23,8 @@ namespace skypop {
 namespace {
 
 // The "Game" scene, run until its spawners have put a balloon up.
-struct GameScene {
-    GameScene() : engine(scenes, prefs, audio, clips) {
+struct GameScene : Headless {
+    GameScene() : Headless(gameScenes(), gameClips()) {
         engine.loadScene("Game");
         for (int i = 0; i < 60 * 30 && balloons().empty(); ++i) engine.step();
     }
@@ -40,20 +41,6 @@ struct GameScene {
             engine.scene()->instantiate(*live.front(), at);
         }
     }
-
-    SceneRegistry scenes = [] {
-        SceneRegistry r;
-        registerScenes(r);
-        return r;
-    }();
-    ClipBank clips = [] {
-        ClipBank c;
-        registerClips(c);
-        return c;
-    }();
-    RecordingAudioDevice audio{clips};
-    MemoryPrefStore prefs;
-    Engine engine;
 };
 
 struct Offscreen {

@@ -47,12 +47,8 @@ SceneRegistry fixtureScenes() {
 }
 
 // Synthesised once: the game's clips take a while to make in a debug build.
-const ClipBank& gameClips() {
-    static const ClipBank clips = [] {
-        ClipBank bank;
-        registerClips(bank);
-        return bank;
-    }();
+const ClipBank& cachedClips() {
+    static const ClipBank clips = gameClips();
     return clips;
 }
 
@@ -65,7 +61,7 @@ EngineOptions withSeed(std::uint32_t seed) {
 // One driver over the fixture scenes with an in-memory store; what it prints is kept.
 struct Session : Headless {
     explicit Session(std::uint32_t seed = 1)
-        : Headless(fixtureScenes(), gameClips(), withSeed(seed)) {}
+        : Headless(fixtureScenes(), cachedClips(), withSeed(seed)) {}
 
     // The exit code of the script; its error lines go to `errors`.
     int run(const std::string& script, std::string* errors = nullptr) {
@@ -529,7 +525,7 @@ TEST(DriverCrash, KillingTheRunKeepsTheLastCommittedFrame) {
     if (child == 0) {
         close(pipeFds[0]);
         SceneRegistry scenes = fixtureScenes();
-        const ClipBank& clips = gameClips();
+        const ClipBank& clips = cachedClips();
         RecordingAudioDevice audio(clips);
         const auto store = openSqlitePrefStore(file);
         Engine engine(scenes, *store, audio, clips);
@@ -570,8 +566,7 @@ TEST(DriverCrash, KillingTheRunKeepsTheLastCommittedFrame) {
 }
 
 TEST(Scenes, AreRegisteredByNameAndBuildIndex) {
-    SceneRegistry scenes;
-    registerScenes(scenes);
+    const SceneRegistry scenes = gameScenes();
     EXPECT_EQ(scenes.nameOf(0), "Menu");
     EXPECT_EQ(scenes.nameOf(1), "Game");
     EXPECT_EQ(scenes.nameOf(2), "Endless-Scene");

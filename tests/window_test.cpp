@@ -23,6 +23,7 @@
 #include "app/script/Driver.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/SaveLoad.hpp"
@@ -168,8 +169,8 @@ struct Area {
 
 // The same script played by the driver in-process: the same seed gives the same game, and
 // the scene's interface objects can be looked at directly.
-struct Replay {
-    Replay() : engine(scenes, prefs, audio, clips, options()) {
+struct Replay : Headless {
+    Replay() : Headless(gameScenes(), gameClips(), options()) {
         // Pictures are the window's business: here a screenshot changes nothing.
         driver.addCommand("screenshot",
                           [](std::string_view) { return std::optional<std::string>(); });
@@ -205,19 +206,6 @@ struct Replay {
                 (l.centre.x + w / 2) * kPixelsPerCanvas, (l.centre.y + h / 2) * kPixelsPerCanvas};
     }
 
-    SceneRegistry scenes = [] {
-        SceneRegistry r;
-        registerScenes(r);
-        return r;
-    }();
-    ClipBank clips = [] {
-        ClipBank c;
-        registerClips(c);
-        return c;
-    }();
-    RecordingAudioDevice audio{clips};
-    MemoryPrefStore prefs;
-    Engine engine;
     std::vector<Json> printed;
     Driver driver{engine, [this](const Json& j) { printed.push_back(j); }};
 };

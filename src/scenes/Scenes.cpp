@@ -7,16 +7,20 @@
 
 namespace skypop {
 
-void registerScenes(SceneRegistry& scenes) {
+SceneRegistry gameScenes() {
     enrollFixtureClasses();
     enrollGameClasses();
+    SceneRegistry scenes;
     scenes.add("Menu", 0, buildMenuFixture);
     scenes.add("Game", 1, buildGameScene);
     scenes.add("Endless-Scene", 2, buildPlayFixture);
+    return scenes;
 }
 
-void registerClips(ClipBank& clips) {
+ClipBank gameClips() {
+    ClipBank clips;
     addGameClips(clips);
+    return clips;
 }
 
 }  // namespace skypop

@@ -8,7 +8,7 @@ namespace skypop {
 
 // "Menu" (0), "Game" (1), "Endless-Scene" (2); also enrolls every component class, so a
 // script can name a class before a scene holding it has loaded.
-void registerScenes(SceneRegistry& scenes);
-void registerClips(ClipBank& clips);
+SceneRegistry gameScenes();
+ClipBank gameClips();
 
 }  // namespace skypop

@@ -71,10 +71,8 @@ std::unique_ptr<skypop::PrefStore> openStore(const Options& o) {
 }
 
 int runDriver(const Options& o, std::istream& in, bool interactive) {
-    skypop::SceneRegistry scenes;
-    skypop::registerScenes(scenes);
-    skypop::ClipBank clips;
-    skypop::registerClips(clips);
+    const skypop::SceneRegistry scenes = skypop::gameScenes();
+    const skypop::ClipBank clips = skypop::gameClips();
     skypop::RecordingAudioDevice audio(clips);
     const auto store = openStore(o);
 

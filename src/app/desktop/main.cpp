@@ -92,10 +92,8 @@ int play(const DesktopOptions& options, std::istream* script) {
     }
     const auto fonts = openFonts();
 
-    SceneRegistry scenes;
-    registerScenes(scenes);
-    ClipBank clips;
-    registerClips(clips);
+    const SceneRegistry scenes = gameScenes();
+    const ClipBank clips = gameClips();
     const auto audio = openAudio(clips);
     const auto store = openStore(options);
     EngineOptions engineOptions;
