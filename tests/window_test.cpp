@@ -87,12 +87,15 @@ std::string desktop(const std::string& arguments) {
 // sanitizer build the program's own errors still stop it, but its leak check is off: the X11
 // libraries that SDL loads and unloads by itself keep allocations that cannot be told apart.
 // Each test starts its search for a free display number elsewhere, and keeps xvfb-run's files
-// in its own folder, so tests running at once do not trip over each other.
+// in its own folder, so tests running at once do not trip over each other. The X authority
+// file is ours too: xvfb-run then has no folder of its own to remove, a step that fails now
+// and then while its X server is still shutting down.
 std::string underXvfb(const std::string& command, const fs::path& dir) {
     const std::string firstDisplay = std::to_string(100 + getpid() % 800);
     return "SDL_RENDER_DRIVER=software ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" TMPDIR='" +
-           dir.string() + "' xvfb-run -a -n " + firstDisplay + " -s '-screen 0 " +
-           std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24' " + command;
+           dir.string() + "' xvfb-run -a -n " + firstDisplay + " -f '" +
+           (dir / "Xauthority").string() + "' -s '-screen 0 " + std::to_string(kWidth) + "x" +
+           std::to_string(kHeight) + "x24' " + command;
 }
 
 struct Screenshot {
