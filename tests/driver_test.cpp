@@ -528,7 +528,7 @@ TEST(DriverCrash, KillingTheRunKeepsTheLastCommittedFrame) {
         const ClipBank& clips = cachedClips();
         RecordingAudioDevice audio(clips);
         const auto store = openSqlitePrefStore(file);
-        Engine engine(scenes, *store, audio, clips);
+        Engine engine(scenes, *store, audio);
         Driver driver(engine, [&](const Json& j) {
             const std::string line = jsonLine(j) + "\n";
             if (write(pipeFds[1], line.data(), line.size()) < 0) _exit(3);

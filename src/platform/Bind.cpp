@@ -41,10 +41,6 @@ std::vector<const ClassInfo*> ClassDB::all() {
     return out;
 }
 
-std::uint32_t ClassDB::count() {
-    return static_cast<std::uint32_t>(registry().size());
-}
-
 std::uint32_t ClassDB::enroll(ClassInfo* info) {
     const auto id = static_cast<std::uint32_t>(registry().size());
     registry().emplace(info->name, info);

@@ -67,7 +67,6 @@ class ClassDB {
 public:
     static const ClassInfo* byName(std::string_view name);
     static std::vector<const ClassInfo*> all();
-    static std::uint32_t count();
 
     template <class T>
     static const ClassInfo& of();

@@ -29,7 +29,6 @@ public:
     Collider& box(float width, float height);
     Collider& offset(float x, float y);
 
-    Shape shape() const { return shape_; }
     // Inline: the contact pass asks this of every collider every frame.
     Bounds bounds() const {
         const Extent e = extent();

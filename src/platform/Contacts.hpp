@@ -24,7 +24,6 @@ public:
     void run();
     // The topmost live collider under a world point: lowest z, then the newest.
     GameObject* hitTest(Vec2 point) const;
-    const std::vector<Collider*>& colliders() const { return colliders_; }
 
 private:
     struct Cell {

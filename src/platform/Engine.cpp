@@ -6,11 +6,10 @@
 namespace skypop {
 
 Engine::Engine(const SceneRegistry& scenes, PrefStore& prefs, AudioDevice& audio,
-               const ClipBank& clips, EngineOptions options)
+               EngineOptions options)
     : scenes_(scenes),
       prefs_(prefs),
       audio_(audio),
-      clips_(clips),
       random_(options.seed),
       ads_(std::make_unique<AdNetwork>(queue_, options.ads)),
       frameDuration_(options.frameDuration) {}

@@ -29,7 +29,7 @@ struct EngineOptions {
 
 class Engine {
 public:
-    Engine(const SceneRegistry& scenes, PrefStore& prefs, AudioDevice& audio, const ClipBank& clips,
+    Engine(const SceneRegistry& scenes, PrefStore& prefs, AudioDevice& audio,
            EngineOptions options = {});
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -67,7 +67,6 @@ public:
     MainThreadQueue& queue() { return queue_; }
     AdNetwork& ads() { return *ads_; }
     AudioDevice& audio() { return audio_; }
-    const ClipBank& clips() const { return clips_; }
     int newVoice() { return ++lastVoice_; }
     std::uint64_t newObjectId() { return ++lastObjectId_; }
 
@@ -84,7 +83,6 @@ private:
     const SceneRegistry& scenes_;
     PrefStore& prefs_;
     AudioDevice& audio_;
-    const ClipBank& clips_;
     Random random_;
     Log log_;
     MainThreadQueue queue_;

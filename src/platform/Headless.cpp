@@ -8,7 +8,7 @@ namespace skypop {
 Headless::Headless(SceneRegistry registry, ClipBank clipBank, EngineOptions options)
     : scenes(std::move(registry)),
       clips(std::move(clipBank)),
-      engine(scenes, prefs, audio, clips, options) {}
+      engine(scenes, prefs, audio, options) {}
 
 Scene& Headless::open(std::string_view name) {
     if (!engine.loadScene(name)) throw std::invalid_argument("no scene " + std::string(name));

@@ -321,10 +321,4 @@ int SceneRegistry::indexOf(std::string_view name) const {
     return -1;
 }
 
-std::vector<std::string> SceneRegistry::names() const {
-    std::vector<std::string> out;
-    for (const Entry& e : entries_) out.push_back(e.name);
-    return out;
-}
-
 }  // namespace skypop

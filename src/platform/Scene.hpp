@@ -73,7 +73,6 @@ public:
     void teardown();
 
     Timers& timers() { return timers_; }
-    const std::vector<Collider*>& colliders() const { return contacts_.colliders(); }
 
 private:
     friend class GameObject;
@@ -133,7 +132,6 @@ public:
     // The name registered under a build index, or empty.
     std::string nameOf(int buildIndex) const;
     int indexOf(std::string_view name) const;
-    std::vector<std::string> names() const;
 
 private:
     struct Entry {

@@ -34,10 +34,6 @@ void Timers::run(double now) {
     }
 }
 
-void Timers::removeOwnedBy(const Component& owner) {
-    removeIf([&owner](const Component& c) { return &c == &owner; });
-}
-
 void Timers::removeIf(const std::function<bool(const Component&)>& gone) {
     std::erase_if(timers_, [&](const auto& t) { return gone(*t->owner); });
 }

@@ -15,7 +15,6 @@ public:
     void add(Component& owner, std::function<void()> fn, double due, double interval);
     // Fires, once each, every timer due at `now`, earliest due first (ties: oldest timer).
     void run(double now);
-    void removeOwnedBy(const Component& owner);
     // Not while run() is firing.
     void removeIf(const std::function<bool(const Component&)>& gone);
     void clear() { timers_.clear(); }

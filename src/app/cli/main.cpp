@@ -81,7 +81,7 @@ int runDriver(const Options& o, std::istream& in, bool interactive) {
     options.seed = o.seed;
     options.ads = o.ads == "auto" ? skypop::AdNetwork::Mode::Auto : skypop::AdNetwork::Mode::Manual;
     // The engine's destructor tears the scene down and commits the store.
-    skypop::Engine engine(scenes, *store, audio, clips, options);
+    skypop::Engine engine(scenes, *store, audio, options);
     skypop::Driver driver(engine, skypop::Driver::printTo(std::cout));
     driver.setInterrupt([] { return stopSignal != 0; });
 

@@ -102,7 +102,7 @@ int play(const DesktopOptions& options, std::istream* script) {
     engineOptions.ads = options.ads;
     // Declared after the audio device and the store, so it is torn down (its scene's destroy
     // handlers run, the store commits) while both still exist.
-    Engine engine(scenes, *store, *audio, clips, engineOptions);
+    Engine engine(scenes, *store, *audio, engineOptions);
     Frontend frontend(*window, engine, fonts.get());
 
     if (script) {
