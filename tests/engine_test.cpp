@@ -314,6 +314,40 @@ TEST(Engine, ATapHitsTheTopmostColliderAndTheInterfaceFirst) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST(Engine, AnImageStopsTapsUnlessItLetsThemThrough) {
+    // The sky behind the field lets taps through; a panel over it does not.
+    for (bool blocks : {false, true}) {
+        World w([blocks](Scene& s) {
+            GameObject& balloon = s.create("balloon");
+            balloon.add<Collider>().circle(1);
+            balloon.add<Tappable>().label = "balloon";
+            GameObject& backdrop = s.create("backdrop");
+            auto& layout = backdrop.add<Layout>();
+            layout.centre = camera::worldToCanvas({0, 0});
+            layout.size = {camera::kCanvasWidth, camera::kCanvasHeight};
+            backdrop.add<Image>().blocksTaps = blocks;
+        });
+        w.engine.tapWorld({0, 0});
+        w.engine.step();
+        EXPECT_EQ(journal,
+                  blocks ? std::vector<std::string>{} : std::vector<std::string>{"balloon: tap"})
+            << (blocks ? "a blocking image" : "a see-through image");
+    }
+}
+
+TEST(Engine, AnObjectNeverActivatedHasNoDestroyHandlerToRun) {
+    World w([](Scene& s) {
+        GameObject& spawner3 = s.create("spawner3");
+        spawner3.add<Probe>().label = "spawner3";
+        spawner3.setActive(false);
+        probe(s, "live");
+    });
+    journal.clear();
+    w.engine.loadScene("Second");
+    w.engine.step();
+    EXPECT_EQ(journal, std::vector<std::string>{"live: destroy"});
+}
+
 TEST(Engine, InputComesBeforeTimersAndUpdatesInAFrame) {
     World w([](Scene& s) {
         probe(s, "a");
