@@ -37,7 +37,14 @@ struct Game : Headless {
         if (!c) throw std::runtime_error(std::string("no ") + T::kClassName);
         return *c;
     }
-    std::vector<GameObject*> balloons() { return scene().findWithTag("Enemy"); }
+    // The balloons in play; a credit pickup shares their tag but is no balloon.
+    std::vector<GameObject*> balloons() {
+        std::vector<GameObject*> out;
+        for (GameObject* o : scene().findWithTag("Enemy")) {
+            if (o->get<BallonControl>()) out.push_back(o);
+        }
+        return out;
+    }
     // The oldest balloon in play, waiting up to ten seconds for one.
     GameObject* nextBalloon() {
         for (int i = 0; i < 600 && balloons().empty(); ++i) step();

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "app/script/Driver.hpp"
+#include "menus/MenuManager.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
-#include "progress/SaveLoad.hpp"
 #include "scenes/Art.hpp"
 #include "scenes/Scenes.hpp"
 
@@ -42,7 +42,7 @@ constexpr int kHeight = 720;
 constexpr float kPixelsPerCanvas = kWidth / camera::kCanvasWidth;
 
 const char* const kScript = R"(load Game
-seconds 3
+seconds 5
 tap-tag Enemy
 dump
 )";
@@ -268,7 +268,12 @@ TEST_F(WindowTest, ScreenshotShowsSkyBalloonsAndLabels) {
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
 
-    // Each balloon in view shows its own colour at its place.
+    // Each balloon in view shows its own colour at its place, where no control covers it.
+    const auto areas = replay.interfaceAreas();
+    auto covered = [&](float x, float y) {
+        return std::any_of(areas.begin(), areas.end(),
+                           [&](const Area& a) { return a.contains(x, y); });
+    };
     int balloons = 0;
     std::vector<WindowPoint> sprites;
     for (const Json& o : dump["objects"]) {
@@ -282,6 +287,7 @@ TEST_F(WindowTest, ScreenshotShowsSkyBalloonsAndLabels) {
             continue;
         }
         const WindowPoint p = fromWorld(x, y);
+        if (covered(float(p.x), float(p.y))) continue;
         const Rgba seen = image.at(p.x, p.y);
         EXPECT_GT(saturationOf(seen), 0.4f) << o["sprite"] << " at " << p.x << "," << p.y;
         EXPECT_LT(hueDistance(hueOf(seen), hueOf(*colour)), 25.0f)
@@ -291,17 +297,13 @@ TEST_F(WindowTest, ScreenshotShowsSkyBalloonsAndLabels) {
     EXPECT_GE(balloons, 1) << "no balloon in view to look at";
 
     // The sky everywhere nothing else is drawn (the hills at the bottom aside).
-    const auto areas = replay.interfaceAreas();
     int sky = 0, looked = 0;
     for (int y = 10; y < kHeight * 85 / 100; y += 23) {
         for (int x = 10; x < kWidth; x += 29) {
-            const bool covered = std::any_of(areas.begin(), areas.end(), [&](const Area& a) {
-                return a.contains(float(x), float(y));
-            });
             const bool nearSprite = std::any_of(sprites.begin(), sprites.end(), [&](WindowPoint s) {
                 return std::hypot(float(s.x - x), float(s.y - y)) < 90;
             });
-            if (covered || nearSprite) continue;
+            if (covered(float(x), float(y)) || nearSprite) continue;
             ++looked;
             sky += skyLike(image.at(x, y)) ? 1 : 0;
         }
@@ -400,10 +402,15 @@ bool activeObject(const Json& dump, const std::string& name) {
     return false;
 }
 
+bool isBalloon(const Json& o) {
+    const Json& components = o["components"];
+    return std::find(components.begin(), components.end(), "BallonControl") != components.end();
+}
+
 // A balloon well inside the view, where a click lands on it and on nothing above it.
 std::optional<Vec2> clickableBalloon(const Json& dump) {
     for (const Json& o : dump["objects"]) {
-        if (o["tag"] != "Enemy" || !o["inHierarchy"].get<bool>()) continue;
+        if (!isBalloon(o) || !o["inHierarchy"].get<bool>()) continue;
         const float x = o["x"], y = o["y"];
         if (std::fabs(x) < camera::kWorldHalfWidth - 1 && y > -4.5f && y < 4.5f) return Vec2{x, y};
     }
@@ -428,9 +435,15 @@ bool gold(Rgba c) {
     return c.r >= 200 && c.g >= 140 && c.b <= 120;
 }
 
-TEST_F(WindowTest, LevelOneIsWonByClickingTheDrawnBalloons) {
+// Enough light glyph pixels inside the label's area.
+void expectLightText(const Screenshot& image, const Label& label) {
+    EXPECT_GE(countPixels(image, areaOf(label.object()), lightText), 8)
+        << label.object().name() << " \"" << label.text << "\"";
+}
+
+TEST_F(WindowTest, LevelOneIsWonByClickingTheDrawnBalloonsAndNextGoesOn) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path shot = dir / "victory.png";
+    const fs::path won = dir / "victory.png", next = dir / "next.png";
     LiveWindow window(underXvfb(desktop("--memory --seed 7 --windowed 1280x720 --ads manual "
                                         "--script /dev/stdin"),
                                 dir),
@@ -448,13 +461,21 @@ TEST_F(WindowTest, LevelOneIsWonByClickingTheDrawnBalloons) {
         state = window.dump();
     }
     ASSERT_TRUE(activeObject(state, "Pnlvictorius")) << "level 1 was not won";
-    window.send("screenshot " + shot.string());
+    window.send("screenshot " + won.string());
+    const std::string untilWon = window.script();
+    window.send("click Pnlvictorius next");
+    window.send("frames 5");
+    window.send("screenshot " + next.string());
+    state = window.dump();
     ASSERT_EQ(window.finish(), 0) << readAll(dir / "stderr.txt");
+    EXPECT_EQ(state["scene"], "Game");
+    EXPECT_EQ(state["prefs"]["CurrentLevel"], 2);
+    EXPECT_FALSE(activeObject(state, "Pnlvictorius"));
 
-    Replay replay;
-    replay.play(window.script());
-    const Scene& scene = *replay.engine.scene();
-    const Screenshot image = readPng(shot, dir);
+    Replay atVictory;
+    atVictory.play(untilWon);
+    const Scene& scene = *atVictory.engine.scene();
+    const Screenshot image = readPng(won, dir);
     ASSERT_EQ(image.width, kWidth);
 
     // Each star the level lit is drawn gold; stars still unlit are not.
@@ -474,14 +495,21 @@ TEST_F(WindowTest, LevelOneIsWonByClickingTheDrawnBalloons) {
         lit += isLit ? 1 : 0;
     }
     EXPECT_GE(lit, 1);
+    // The panel's title and its way on are drawn over the dimmed field.
+    for (const char* name : {"Pnlvictorius title", "Pnlvictorius next text"}) {
+        const GameObject* o = scene.findByName(name);
+        ASSERT_NE(o, nullptr) << name;
+        expectLightText(image, *o->get<Label>());
+    }
 
-    // The coin label shows its (light) text.
-    const SaveLoad* wallet = scene.find<SaveLoad>();
-    ASSERT_NE(wallet, nullptr);
-    ASSERT_TRUE(wallet->Coin);
-    EXPECT_NE(wallet->Coin->text, "0");
-    const Area coins = areaOf(wallet->Coin->object());
-    EXPECT_GE(countPixels(image, coins, lightText), 8) << "coin label " << wallet->Coin->text;
+    // Level 2 starts afresh, its number in the badge.
+    Replay atNext;
+    atNext.play(window.script());
+    const MenuManager* menu = atNext.engine.scene()->find<MenuManager>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->txtCurrentLevel);
+    EXPECT_EQ(menu->txtCurrentLevel->text, "2");
+    expectLightText(readPng(next, dir), *menu->txtCurrentLevel.get());
 }
 
 TEST_F(WindowTest, BadScriptLineExitsWithTwo) {

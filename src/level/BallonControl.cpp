@@ -3,6 +3,7 @@
 #include "level/FinishWall.hpp"
 #include "level/LevelsUp.hpp"
 #include "level/Spawner.hpp"
+#include "menus/Sounds.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/GameManager.hpp"
 #include "progress/Keys.hpp"
@@ -17,22 +18,16 @@ void BallonControl::bind(Binder<BallonControl>& b) {
         .field("rewarded", &BallonControl::rewarded);
 }
 
-// Without a run flag in the scene nothing is running: balloons stand still and ignore taps.
-bool BallonControl::playRunning() const {
-    const Spawner* flag = find<Spawner>();
-    return flag && flag->gameState;
-}
-
 void BallonControl::update() {
-    if (!playRunning()) return;
+    if (!playRuns(scene())) return;
     const Vec3 at = object().position();
     object().setPosition(at.x, at.y + speed);
 }
 
 void BallonControl::onTap() {
-    if (object().tag() != "Enemy" || !playRunning()) return;
+    if (object().tag() != "Enemy" || !playRuns(scene())) return;
     countPop();
-    // the pop sound plays here (Sounds.BalloonClick) once it exists
+    if (auto* sounds = find<Sounds>()) sounds->BalloonClick();
     const Vec3 at = object().position();
     bonus(at.x, at.y);
     Bomb(at.x, at.y);

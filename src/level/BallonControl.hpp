@@ -24,7 +24,6 @@ public:
     void onDestroy() override;
 
 private:
-    bool playRunning() const;
     void countPop();
     // The four drop rolls at the pop's place.
     void bonus(float x, float y);

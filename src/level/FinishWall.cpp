@@ -1,6 +1,9 @@
 #include "level/FinishWall.hpp"
 
 #include "level/LevelsUp.hpp"
+#include "level/Spawner.hpp"
+#include "menus/MenuManager.hpp"
+#include "menus/Sounds.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/GameManager.hpp"
 #include "progress/Keys.hpp"
@@ -28,7 +31,7 @@ void FinishWall::bind(Binder<FinishWall>& b) {
 
 void FinishWall::onContact(GameObject& other) {
     if (other.tag() != "Enemy" && other.tag() != "bonus1") return;
-    // the loss sound plays here (Sounds.BalloonLost) once it exists
+    if (auto* sounds = find<Sounds>()) sounds->BalloonLost();
     destroy(other);
     count = clampedAdd(count, 1);
     // Only the highest unlocked level, not yet won, costs coins.
@@ -42,15 +45,23 @@ void FinishWall::onContact(GameObject& other) {
 }
 
 void FinishWall::declareDefeat() {
-    // the in-game menu pauses here (MenuManager.Pause) and hides its pause label
-    // (MenuManager.gameover) once it exists
+    endAttempt();
     activate(Pnlgameover);
 }
 
 void FinishWall::Victorius() {
-    // the in-game menu pauses here (MenuManager.Pause) and hides its pause label
-    // (MenuManager.gameover) once it exists
+    endAttempt();
     activate(Pnlvictorius);
+}
+
+// An outcome stops play and keeps it stopped: the pause is toggled only when play runs (a
+// toggle from a paused game would set the balloons rising behind the panel), and the menu
+// then refuses to resume.
+void FinishWall::endAttempt() {
+    MenuManager* menu = find<MenuManager>();
+    if (!menu) return;
+    if (playRuns(scene())) menu->Pause();
+    menu->gameover();
 }
 
 void FinishWall::spwner2() {

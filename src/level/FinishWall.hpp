@@ -30,6 +30,7 @@ public:
 
 private:
     void declareDefeat();
+    void endAttempt();
 };
 
 }  // namespace skypop

@@ -19,6 +19,11 @@ void Spawner::start() {
     invokeRepeating([this] { spawning(); }, 0, spawnspeed);
 }
 
+bool playRuns(const Scene& scene) {
+    const Spawner* flag = scene.find<Spawner>();
+    return flag && flag->gameState;
+}
+
 void Spawner::spawning() {
     if (!gameState) return;
     spawnTick(*this, {&ballon0, &ballon1, &ballon2, &ballon3, &ballon4});

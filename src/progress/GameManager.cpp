@@ -1,5 +1,7 @@
 #include "progress/GameManager.hpp"
 
+#include <optional>
+
 #include "progress/SaveLoad.hpp"
 
 namespace skypop {
@@ -13,7 +15,9 @@ void GameManager::bind(Binder<GameManager>& b) {
         .method("getcoin", &GameManager::getcoin)
         .method("bonus1", &GameManager::bonus1)
         .method("MilesCoin", &GameManager::MilesCoin)
-        .method("milescoin", &GameManager::milescoin);
+        .method("milescoin", &GameManager::milescoin)
+        .method("Bomb", &GameManager::Bomb)
+        .method("Thunder", &GameManager::Thunder);
 }
 
 void GameManager::getcoin() {
@@ -30,6 +34,25 @@ void GameManager::MilesCoin() {
 
 void GameManager::milescoin() {
     if (auto* wallet = find<SaveLoad>()) wallet->Miles5Coin();
+}
+
+void GameManager::Bomb() {
+    fire(BombCount, bomb);
+}
+
+void GameManager::Thunder() {
+    fire(ThunderCount, thunder);
+}
+
+// A label that is not a number fires nothing; an unset template still uses one up.
+void GameManager::fire(const Ref<Label>& count, const Ref<GameObject>& effect) {
+    Label* label = count.get();
+    if (!label) return;
+    const std::optional<std::int32_t> left = parseDecimal(label->text);
+    if (!left || *left <= 0) return;
+    label->text = decimal(*left - 1);
+    const Vec3 at = object().position();
+    instantiate(effect, {at.x, at.y, 0});
 }
 
 }  // namespace skypop

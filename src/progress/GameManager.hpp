@@ -1,6 +1,6 @@
 #pragma once
 // The fixed coin awards and penalties of the play scenes, paid through the scene's SaveLoad,
-// and the power-up counts shown in play.
+// and the power-ups fired in play with the counts their buttons show.
 
 #include "platform/Platform.hpp"
 
@@ -21,6 +21,13 @@ public:
     void bonus1();     // a coin pickup tapped: +25
     void MilesCoin();  // -5, for a button
     void milescoin();  // an escape: the wallet's penalty
+
+    // Fires a power-up when its label shows one left: the label goes down, the store does not.
+    void Bomb();
+    void Thunder();
+
+private:
+    void fire(const Ref<Label>& count, const Ref<GameObject>& effect);
 };
 
 }  // namespace skypop

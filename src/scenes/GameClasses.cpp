@@ -1,11 +1,19 @@
 #include "scenes/GameClasses.hpp"
 
+#include "level/AttemptProgress.hpp"
 #include "level/BallonControl.hpp"
 #include "level/FinishButtom.hpp"
 #include "level/FinishWall.hpp"
 #include "level/LevelsUp.hpp"
 #include "level/Spawner.hpp"
 #include "level/Spawner4Levels.hpp"
+#include "menus/GameNavigation.hpp"
+#include "menus/MenuManager.hpp"
+#include "menus/Sounds.hpp"
+#include "pickups/Fall.hpp"
+#include "pickups/RewardedBonus.hpp"
+#include "pickups/SpecialDestroy.hpp"
+#include "pickups/bonus.hpp"
 #include "progress/GameManager.hpp"
 #include "progress/SaveLoad.hpp"
 
@@ -20,6 +28,14 @@ void enrollGameClasses() {
     ClassDB::of<Spawner>();
     ClassDB::of<Spawner4Levels>();
     ClassDB::of<BallonControl>();
+    ClassDB::of<AttemptProgress>();
+    ClassDB::of<Sounds>();
+    ClassDB::of<MenuManager>();
+    ClassDB::of<GameNavigation>();
+    ClassDB::of<bonus>();
+    ClassDB::of<RewardedBonus>();
+    ClassDB::of<SpecialDestroy>();
+    ClassDB::of<Fall>();
 }
 
 }  // namespace skypop

@@ -2,14 +2,16 @@
 
 #include <array>
 
+#include "level/AttemptProgress.hpp"
 #include "level/BallonControl.hpp"
 #include "level/FinishButtom.hpp"
 #include "level/FinishWall.hpp"
 #include "level/LevelsUp.hpp"
 #include "level/Spawner.hpp"
 #include "level/Spawner4Levels.hpp"
-#include "progress/GameManager.hpp"
-#include "progress/SaveLoad.hpp"
+#include "menus/GameNavigation.hpp"
+#include "menus/MenuManager.hpp"
+#include "scenes/PlayInterface.hpp"
 #include "scenes/SceneKit.hpp"
 
 namespace skypop {
@@ -34,22 +36,9 @@ constexpr std::array<BalloonKind, 5> kBalloons = {{{"balloon_red", 0.05f},
                                                    {"balloon_yellow", 0.065f},
                                                    {"balloon_purple", 0.07f}}};
 
-struct Drops {
-    GameObject* coin;
-    GameObject* credit;
-    GameObject* bomb;
-    GameObject* thunder;
-};
 using Balloons = std::array<GameObject*, 5>;
 
-Drops buildDrops(Scene& s) {
-    return {&kit::spriteTemplate(s, "Coin pickup", "coin", {0.8f, 0.8f}, 0.4f, "bonus1"),
-            &kit::spriteTemplate(s, "Credit pickup", "credit", {0.8f, 0.8f}, 0.4f),
-            &kit::spriteTemplate(s, "Bomb effect", "bomb_effect", {6, 6}),
-            &kit::spriteTemplate(s, "Thunder effect", "thunder_effect", {6, 6})};
-}
-
-Balloons buildBalloons(Scene& s, const Drops& drops) {
+Balloons buildBalloons(Scene& s, const play::Drops& drops) {
     Balloons balloons{};
     for (std::size_t i = 0; i < kBalloons.size(); ++i) {
         GameObject& t = kit::spriteTemplate(s, kBalloons[i].sprite, kBalloons[i].sprite,
@@ -77,38 +66,62 @@ GameObject& levelSpawner(Scene& s, std::string name, float x, const Balloons& ba
     return o;
 }
 
-// A count beside its icon, for the top bar and the power-up corner.
-Label& counter(Scene& s, std::string name, std::string iconSprite, std::string text, Vec2 at) {
-    kit::icon(s, name + " icon", std::move(iconSprite), {at, {80, 80}});
-    return kit::label(s, std::move(name), std::move(text), {{at.x + 110, at.y}, {120, 80}}, 56,
-                      nullptr, Label::Align::Left);
+// The level's number in a badge at the top centre, and the attempt's progress under it.
+void buildLevelBadge(Scene& s, MenuManager& menu) {
+    GameObject& badge = kit::panel(s, "Level badge", {{960, 66}, {250, 112}}, "panel");
+    kit::label(s, "Level title", "LEVEL", {{960, 34}, {240, 40}}, 30, &badge);
+    menu.txtCurrentLevel =
+        &kit::label(s, "txtCurrentLevel", "", {{960, 82}, {240, 70}}, 64, &badge);
+    s.create("AttemptProgress").add<AttemptProgress>().text =
+        &kit::label(s, "Progress", "", {{960, 152}, {700, 50}}, 36);
 }
 
-void buildWallet(Scene& s) {
-    auto& wallet = s.create("SaveLoad").add<SaveLoad>();
-    wallet.Coin = &counter(s, "Coin", "icon_coin", "0", {70, 60});
-    wallet.Bomb = &counter(s, "Bomb", "icon_bomb", "1", {330, 60});
-    wallet.Thunder = &counter(s, "Thunder", "icon_thunder", "1", {590, 60});
+// The way on from an attempt, the same on both outcome panels: previous, replay, menu and
+// next, the outer two shown only where there is a level to go to.
+struct NavigationRow {
+    GameObject* previous;
+    GameObject* next;
+};
+
+NavigationRow navigationRow(Scene& s, GameObject& panel) {
+    const std::string& n = panel.name();
+    auto at = [](float x) { return Rect{{x, 760}, {220, 110}}; };
+    NavigationRow row{};
+    row.previous = &play::textButton(s, n + " previous", "Previous", at(615),
+                                     {"GameNavigation.PreLevel"}, &panel, 42)
+                        .object();
+    play::textButton(s, n + " replay", "Replay", at(845), {"GameNavigation.ReturnGame"}, &panel,
+                     42);
+    play::textButton(s, n + " menu", "Menu", at(1075), {"MenuManager.menu"}, &panel, 42);
+    row.next = &play::textButton(s, n + " next", "Next", at(1305), {"GameNavigation.NextLevel"},
+                                 &panel, 42)
+                    .object();
+    return row;
 }
 
-void buildGameManager(Scene& s, const Drops& drops) {
-    auto& manager = s.create("GameManager").add<GameManager>();
-    manager.BombCount = &counter(s, "BombCount", "icon_bomb", "1", {1500, 1010});
-    manager.ThunderCount = &counter(s, "ThunderCount", "icon_thunder", "1", {1710, 1010});
-    manager.bomb = drops.bomb;
-    manager.thunder = drops.thunder;
-}
-
-GameObject& outcomePanel(Scene& s, std::string name, std::string title) {
-    GameObject& panel = kit::panel(s, std::move(name), {{960, 540}, {960, 640}}, "panel", false);
-    kit::label(s, panel.name() + " title", std::move(title), {{960, 320}, {800, 100}}, 64, &panel);
+GameObject& outcomePanel(Scene& s, std::string name, std::string title, std::string note) {
+    GameObject& panel = play::modalPanel(s, std::move(name), {{960, 540}, {1040, 720}}, false);
+    kit::label(s, panel.name() + " title", std::move(title), {{960, 280}, {900, 110}}, 80, &panel);
+    if (!note.empty()) {
+        kit::label(s, panel.name() + " note", std::move(note), {{960, 470}, {900, 60}}, 44, &panel);
+    }
     return panel;
+}
+
+void buildNavigation(Scene& s, GameObject& victory, GameObject& gameOver) {
+    auto& navigation = s.create("GameNavigation").add<GameNavigation>();
+    const NavigationRow won = navigationRow(s, victory);
+    const NavigationRow lost = navigationRow(s, gameOver);
+    navigation.PreviousVictory = won.previous;
+    navigation.NextVictory = won.next;
+    navigation.PreviousGameOver = lost.previous;
+    navigation.NextGameOver = lost.next;
 }
 
 void buildLevelsUp(Scene& s, GameObject& victoryPanel) {
     auto& levels = s.create("LevelsUp").add<LevelsUp>();
     const Rect stars[] = {
-        {{760, 540}, {180, 180}}, {{960, 500}, {200, 200}}, {{1160, 540}, {180, 180}}};
+        {{760, 460}, {180, 180}}, {{960, 430}, {210, 210}}, {{1160, 460}, {180, 180}}};
     levels.star1 = &kit::button(s, "star1", "star_unlit", stars[0], {}, &victoryPanel);
     levels.star2 = &kit::button(s, "star2", "star_unlit", stars[1], {}, &victoryPanel);
     levels.star3 = &kit::button(s, "star3", "star_unlit", stars[2], {}, &victoryPanel);
@@ -129,18 +142,23 @@ void buildWalls(Scene& s, GameObject& victory, GameObject& gameOver, GameObject&
 void buildGameScene(Scene& s) {
     kit::backdrop(s, "Background", "sky");
     s.create("Spawner").add<Spawner>();  // the run flag; the level spawners make the balloons
-    const Drops drops = buildDrops(s);
+    play::buildSounds(s);
+    const play::Drops drops = play::buildDrops(s);
     const Balloons balloons = buildBalloons(s, drops);
     levelSpawner(s, "Spawner4Levels", 0, balloons);
     GameObject& spawner2 = levelSpawner(s, "Spawner2", -1, balloons).setActive(false);
     GameObject& spawner3 = levelSpawner(s, "Spawner3", 1, balloons).setActive(false);
 
-    buildWallet(s);
-    buildGameManager(s, drops);
-    GameObject& victory = outcomePanel(s, "Pnlvictorius", "Level complete!");
-    GameObject& gameOver = outcomePanel(s, "Pnlgameover", "Game over");
+    play::buildWalletAndPowerUps(s, drops);
+    MenuManager& menu = play::buildMenu(s);
+    buildLevelBadge(s, menu);
+    GameObject& victory = outcomePanel(s, "Pnlvictorius", "Level complete!", "");
+    GameObject& gameOver =
+        outcomePanel(s, "Pnlgameover", "Game over", "Too many balloons got away.");
     buildLevelsUp(s, victory);
+    buildNavigation(s, victory, gameOver);
     buildWalls(s, victory, gameOver, spawner2, spawner3);
+    play::buildQuitPanel(s, menu);
 }
 
 }  // namespace skypop

@@ -1,0 +1,79 @@
+#include "menus/MenuManager.hpp"
+
+#include "level/Spawner.hpp"
+#include "menus/Sounds.hpp"
+#include "platform/PrefStore.hpp"
+#include "progress/Keys.hpp"
+
+namespace skypop {
+
+namespace {
+constexpr const char* kRunning = "||";
+constexpr const char* kPaused = "<>";
+}  // namespace
+
+void MenuManager::bind(Binder<MenuManager>& b) {
+    b.field("txtPause", &MenuManager::txtPause)
+        .field("PnlGameClose", &MenuManager::PnlGameClose)
+        .field("txtCurrentLevel", &MenuManager::txtCurrentLevel)
+        .field("attemptOver", &MenuManager::attemptOver)
+        .method("Pause", &MenuManager::Pause)
+        .method("gameover", &MenuManager::gameover)
+        .method("menu", &MenuManager::menu)
+        .method("GameClosePnlOn", &MenuManager::GameClosePnlOn)
+        .method("GameClosePnlOff", &MenuManager::GameClosePnlOff)
+        .method("GameClose", &MenuManager::GameClose);
+}
+
+void MenuManager::start() {
+    if (Label* level = txtCurrentLevel.get()) {
+        level->text = decimal(prefs().getInt(keys::kCurrentLevel));
+    }
+}
+
+void MenuManager::Pause() {
+    Spawner* flag = find<Spawner>();
+    if (!flag) return;
+    if (!attemptOver) {
+        flag->gameState = !flag->gameState;
+        Sounds* sounds = find<Sounds>();
+        if (flag->gameState) {
+            if (Label* symbol = txtPause.get()) symbol->text = kRunning;
+            // The tune comes back only for a player who has sound on.
+            if (sounds && sounds->soundOn()) sounds->SoundBgOn();
+        } else {
+            if (Label* symbol = txtPause.get()) symbol->text = kPaused;
+            if (sounds) sounds->SoundBgOff();
+        }
+    }
+    showQuitPanel(false);
+}
+
+void MenuManager::gameover() {
+    attemptOver = true;
+    if (Label* symbol = txtPause.get()) symbol->drawn = false;
+}
+
+void MenuManager::menu() {
+    loadScene("Menu");
+}
+
+void MenuManager::GameClosePnlOn() {
+    Pause();
+    showQuitPanel(true);
+}
+
+void MenuManager::GameClosePnlOff() {
+    Pause();
+    showQuitPanel(false);
+}
+
+void MenuManager::GameClose() {
+    quit();
+}
+
+void MenuManager::showQuitPanel(bool shown) {
+    if (GameObject* panel = PnlGameClose.get()) panel->setActive(shown);
+}
+
+}  // namespace skypop

@@ -1,0 +1,35 @@
+#pragma once
+// The play scenes' own menu: the pause toggle, the current level's number, the end of an
+// attempt, the way back to the main menu and the quit panel that asks before quitting.
+
+#include "platform/Platform.hpp"
+
+namespace skypop {
+
+class MenuManager : public Behaviour<MenuManager> {
+public:
+    static constexpr const char* kClassName = "MenuManager";
+    static void bind(Binder<MenuManager>& b);
+
+    Ref<Label> txtPause;  // "||" while play runs, "<>" while it is paused
+    Ref<GameObject> PnlGameClose;
+    Ref<Label> txtCurrentLevel;
+
+    void start() override;
+    // Flips the run flag: a pure toggle, which the quit panel relies on.
+    void Pause();
+    // The attempt is over: the pause symbol goes and play stays frozen.
+    void gameover();
+    void menu();
+    void GameClosePnlOn();
+    void GameClosePnlOff();
+    void GameClose();
+
+private:
+    void showQuitPanel(bool shown);
+
+    // Once an attempt has ended no toggle may set play running again behind its panel.
+    bool attemptOver = false;
+};
+
+}  // namespace skypop

@@ -1,0 +1,17 @@
+#include "pickups/bonus.hpp"
+
+#include "menus/Sounds.hpp"
+#include "progress/GameManager.hpp"
+
+namespace skypop {
+
+void bonus::bind(Binder<bonus>&) {}
+
+void bonus::onTap() {
+    if (object().tag() != "bonus1") return;
+    destroy(object());
+    if (auto* manager = find<GameManager>()) manager->bonus1();
+    if (auto* sounds = find<Sounds>()) sounds->bonusClick();
+}
+
+}  // namespace skypop
