@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.hpp"
 #include "level/BallonControl.hpp"
 #include "level/FinishWall.hpp"
 #include "level/LevelsUp.hpp"
@@ -26,48 +27,6 @@
 
 namespace skypop {
 namespace {
-
-struct Game : Headless {
-    explicit Game(SceneBuilder build = buildGameScene, EngineOptions options = {})
-        : Headless(SceneRegistry().add("Game", 1, std::move(build)), {}, options) {}
-    void load() { open("Game"); }
-    template <class T>
-    T& the() {
-        T* c = scene().find<T>();
-        if (!c) throw std::runtime_error(std::string("no ") + T::kClassName);
-        return *c;
-    }
-    // The balloons in play; a credit pickup shares their tag but is no balloon.
-    std::vector<GameObject*> balloons() {
-        std::vector<GameObject*> out;
-        for (GameObject* o : scene().findWithTag("Enemy")) {
-            if (o->get<BallonControl>()) out.push_back(o);
-        }
-        return out;
-    }
-    // The oldest balloon in play, waiting up to ten seconds for one.
-    GameObject* nextBalloon() {
-        for (int i = 0; i < 600 && balloons().empty(); ++i) step();
-        return balloons().empty() ? nullptr : balloons().front();
-    }
-    void pop(GameObject& balloon) {
-        engine.tapObject(balloon.id());
-        step();
-    }
-    // Places the balloon on the top wall; the next frame's contacts see it there.
-    void escape(GameObject& balloon) {
-        balloon.setPosition(balloon.position().x, 8.0f);
-        step();
-    }
-    std::int32_t coins() { return prefs.getInt("Coin"); }
-    bool active(const Ref<GameObject>& o) { return o.get() && o.get()->activeSelf(); }
-};
-
-void storeLevel(Game& g, std::int32_t coins, std::int32_t current, std::int32_t max) {
-    g.prefs.setInt("Coin", coins);
-    g.prefs.setInt("CurrentLevel", current);
-    g.prefs.setInt("MaxLevel", max);
-}
 
 TEST(GameScene, FirstRunLabelsShowTheFirstRunValues) {
     Game g;

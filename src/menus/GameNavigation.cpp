@@ -23,8 +23,16 @@ void GameNavigation::bind(Binder<GameNavigation>& b) {
         .method("ReturnGame", &GameNavigation::ReturnGame);
 }
 
+void GameNavigation::start() {
+    showTheWays();
+}
+
 // A win unlocks the next level in the middle of the scene, so the buttons follow the store.
 void GameNavigation::update() {
+    showTheWays();
+}
+
+void GameNavigation::showTheWays() {
     const bool next = nextLevel() != 0;
     const bool previous = hasPrevious();
     show(NextVictory, next);

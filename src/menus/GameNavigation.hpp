@@ -19,6 +19,7 @@ public:
     Ref<GameObject> PreviousVictory;
     Ref<GameObject> PreviousGameOver;
 
+    void start() override;
     void update() override;
     // Moves on only to a level that exists and is unlocked.
     void NextLevel();
@@ -26,6 +27,7 @@ public:
     void ReturnGame();
 
 private:
+    void showTheWays();
     std::int32_t nextLevel() const;  // 0 when there is none to go to
     bool hasPrevious() const;
 };

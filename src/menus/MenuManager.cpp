@@ -17,6 +17,7 @@ void MenuManager::bind(Binder<MenuManager>& b) {
         .field("PnlGameClose", &MenuManager::PnlGameClose)
         .field("txtCurrentLevel", &MenuManager::txtCurrentLevel)
         .field("attemptOver", &MenuManager::attemptOver)
+        .field("pausedForQuestion", &MenuManager::pausedForQuestion)
         .method("Pause", &MenuManager::Pause)
         .method("gameover", &MenuManager::gameover)
         .method("menu", &MenuManager::menu)
@@ -58,13 +59,21 @@ void MenuManager::menu() {
     loadScene("Menu");
 }
 
+// The question stops play while it is asked, and closing it gives back only what opening it
+// took: a game the player had paused himself stays paused.
 void MenuManager::GameClosePnlOn() {
-    Pause();
+    if (playRuns(scene())) {
+        Pause();
+        pausedForQuestion = true;
+    }
     showQuitPanel(true);
 }
 
 void MenuManager::GameClosePnlOff() {
-    Pause();
+    if (pausedForQuestion) {
+        pausedForQuestion = false;
+        Pause();
+    }
     showQuitPanel(false);
 }
 

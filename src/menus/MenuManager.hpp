@@ -16,7 +16,7 @@ public:
     Ref<Label> txtCurrentLevel;
 
     void start() override;
-    // Flips the run flag: a pure toggle, which the quit panel relies on.
+    // Flips the run flag, unless the attempt is over; hides the quit panel.
     void Pause();
     // The attempt is over: the pause symbol goes and play stays frozen.
     void gameover();
@@ -30,6 +30,8 @@ private:
 
     // Once an attempt has ended no toggle may set play running again behind its panel.
     bool attemptOver = false;
+    // The quit panel paused a running game and resumes it when it closes.
+    bool pausedForQuestion = false;
 };
 
 }  // namespace skypop

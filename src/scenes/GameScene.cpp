@@ -85,25 +85,25 @@ struct NavigationRow {
 
 NavigationRow navigationRow(Scene& s, GameObject& panel) {
     const std::string& n = panel.name();
-    auto at = [](float x) { return Rect{{x, 760}, {220, 110}}; };
+    auto at = [](float x) { return Rect{{x, 700}, {228, 110}}; };
     NavigationRow row{};
-    row.previous = &play::textButton(s, n + " previous", "Previous", at(615),
-                                     {"GameNavigation.PreLevel"}, &panel, 42)
+    row.previous = &play::textButton(s, n + " previous", "Previous", at(600),
+                                     {"GameNavigation.PreLevel"}, &panel, 40)
                         .object();
-    play::textButton(s, n + " replay", "Replay", at(845), {"GameNavigation.ReturnGame"}, &panel,
-                     42);
-    play::textButton(s, n + " menu", "Menu", at(1075), {"MenuManager.menu"}, &panel, 42);
-    row.next = &play::textButton(s, n + " next", "Next", at(1305), {"GameNavigation.NextLevel"},
-                                 &panel, 42)
+    play::textButton(s, n + " replay", "Replay", at(840), {"GameNavigation.ReturnGame"}, &panel,
+                     40);
+    play::textButton(s, n + " menu", "Menu", at(1080), {"MenuManager.menu"}, &panel, 40);
+    row.next = &play::textButton(s, n + " next", "Next", at(1320), {"GameNavigation.NextLevel"},
+                                 &panel, 40)
                     .object();
     return row;
 }
 
 GameObject& outcomePanel(Scene& s, std::string name, std::string title, std::string note) {
-    GameObject& panel = play::modalPanel(s, std::move(name), {{960, 540}, {1040, 720}}, false);
-    kit::label(s, panel.name() + " title", std::move(title), {{960, 280}, {900, 110}}, 80, &panel);
+    GameObject& panel = play::modalPanel(s, std::move(name), {{960, 540}, {1040, 620}}, false);
+    kit::label(s, panel.name() + " title", std::move(title), {{960, 320}, {900, 110}}, 80, &panel);
     if (!note.empty()) {
-        kit::label(s, panel.name() + " note", std::move(note), {{960, 470}, {900, 60}}, 44, &panel);
+        kit::label(s, panel.name() + " note", std::move(note), {{960, 480}, {900, 60}}, 44, &panel);
     }
     return panel;
 }
@@ -121,7 +121,7 @@ void buildNavigation(Scene& s, GameObject& victory, GameObject& gameOver) {
 void buildLevelsUp(Scene& s, GameObject& victoryPanel) {
     auto& levels = s.create("LevelsUp").add<LevelsUp>();
     const Rect stars[] = {
-        {{760, 460}, {180, 180}}, {{960, 430}, {210, 210}}, {{1160, 460}, {180, 180}}};
+        {{760, 500}, {170, 170}}, {{960, 475}, {200, 200}}, {{1160, 500}, {170, 170}}};
     levels.star1 = &kit::button(s, "star1", "star_unlit", stars[0], {}, &victoryPanel);
     levels.star2 = &kit::button(s, "star2", "star_unlit", stars[1], {}, &victoryPanel);
     levels.star3 = &kit::button(s, "star3", "star_unlit", stars[2], {}, &victoryPanel);

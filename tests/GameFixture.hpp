@@ -1,0 +1,70 @@
+#pragma once
+// The "Game" scene on a headless engine with an in-memory store, played through the engine's
+// own taps and contacts. "Menu" is an empty scene here, so that leaving a level can be seen.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "level/BallonControl.hpp"
+#include "platform/Headless.hpp"
+#include "platform/Platform.hpp"
+#include "scenes/GameScene.hpp"
+#include "scenes/Scenes.hpp"
+
+namespace skypop {
+
+inline const ClipBank& sharedClips() {
+    static const ClipBank clips = gameClips();
+    return clips;
+}
+
+struct Game : Headless {
+    explicit Game(SceneBuilder build = buildGameScene, EngineOptions options = {})
+        : Headless(SceneRegistry().add("Menu", 0, [](Scene&) {}).add("Game", 1, std::move(build)),
+                   sharedClips(), options) {}
+    void load() { open("Game"); }
+    template <class T>
+    T& the() {
+        T* c = scene().find<T>();
+        if (!c) throw std::runtime_error(std::string("no ") + T::kClassName);
+        return *c;
+    }
+    // The balloons in play; a credit pickup shares their tag but is no balloon.
+    std::vector<GameObject*> balloons() {
+        std::vector<GameObject*> out;
+        for (GameObject* o : scene().findWithTag("Enemy")) {
+            if (o->get<BallonControl>()) out.push_back(o);
+        }
+        return out;
+    }
+    // The oldest balloon in play, waiting up to ten seconds for one.
+    GameObject* nextBalloon() {
+        for (int i = 0; i < 600 && balloons().empty(); ++i) step();
+        return balloons().empty() ? nullptr : balloons().front();
+    }
+    void pop(GameObject& balloon) {
+        engine.tapObject(balloon.id());
+        step();
+    }
+    // Places the object on the top wall; the next frame's contacts see it there.
+    void escape(GameObject& balloon) {
+        balloon.setPosition(balloon.position().x, 8.0f);
+        step();
+    }
+    void click(const std::string& button) {
+        engine.click(button);
+        step();
+    }
+    std::int32_t coins() { return prefs.getInt("Coin"); }
+    bool active(const Ref<GameObject>& o) { return o.get() && o.get()->activeSelf(); }
+};
+
+inline void storeLevel(Game& g, std::int32_t coins, std::int32_t current, std::int32_t max) {
+    g.prefs.setInt("Coin", coins);
+    g.prefs.setInt("CurrentLevel", current);
+    g.prefs.setInt("MaxLevel", max);
+}
+
+}  // namespace skypop
