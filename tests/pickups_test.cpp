@@ -34,7 +34,8 @@ struct Field : Game {
     GameObject& credit(Vec2 at) {
         return copy(balloonTemplate().get<BallonControl>()->rewarded, at);
     }
-    bool alive(const GameObject& o) { return scene().object(o.id()) != nullptr; }
+    // By id: the object itself is freed once it has gone.
+    bool alive(std::uint64_t id) { return scene().object(id) != nullptr; }
     void pause() { the<Spawner>().gameState = false; }
     void noMoreBalloons() { the<Spawner4Levels>().gameState = false; }
     std::size_t effects() {
@@ -51,8 +52,9 @@ TEST(CoinPickup, PaysTwentyFiveAndSoundsWhenTappedAlsoWhilePaused) {
         Field f;
         if (paused) f.pause();
         GameObject& coin = f.coin({2, 0});
+        const auto coinId = coin.id();
         f.pop(coin);
-        EXPECT_FALSE(f.alive(coin));
+        EXPECT_FALSE(f.alive(coinId));
         EXPECT_EQ(f.coins(), 125);
         EXPECT_EQ(f.the<SaveLoad>().Coin->text, "125");
         EXPECT_EQ(f.the<Sounds>().BonusClick->plays(), 1);
@@ -62,9 +64,10 @@ TEST(CoinPickup, PaysTwentyFiveAndSoundsWhenTappedAlsoWhilePaused) {
 TEST(CoinPickup, ATapOnACopyWithAnotherTagPaysNothing) {
     Field f;
     GameObject& coin = f.coin({2, 0});
+    const auto coinId = coin.id();
     coin.setTag("Untagged");
     f.pop(coin);
-    EXPECT_TRUE(f.alive(coin));
+    EXPECT_TRUE(f.alive(coinId));
     EXPECT_EQ(f.coins(), 100);
 }
 
@@ -72,6 +75,7 @@ TEST(Pickups, FallToTheBottomWallAndStandStillWhilePlayIsPaused) {
     Field f;
     f.noMoreBalloons();
     GameObject& coin = f.coin({2, 3});
+    const auto coinId = coin.id();
     f.step(10);
     const float moving = coin.position().y;
     EXPECT_NE(moving, 3);
@@ -80,7 +84,7 @@ TEST(Pickups, FallToTheBottomWallAndStandStillWhilePlayIsPaused) {
     EXPECT_EQ(coin.position().y, moving);
     f.the<Spawner>().gameState = true;
     f.step(10 * 60);
-    EXPECT_FALSE(f.alive(coin));  // taken by the bottom wall, silently
+    EXPECT_FALSE(f.alive(coinId));  // taken by the bottom wall, silently
     EXPECT_EQ(f.coins(), 100);
     EXPECT_EQ(f.the<FinishWall>().count, 0);
 }
@@ -121,7 +125,7 @@ TEST(PowerUps, ABombShowsOneLessAndClearsEveryBalloonASecondLaterAlsoWhilePaused
         f.step(4 * 60);
         if (paused) f.pause();
         ASSERT_FALSE(f.balloons().empty());
-        GameObject& coin = f.coin({5, 0});
+        const auto coinId = f.coin({5, 0}).id();
         GameManager& manager = f.the<GameManager>();
         manager.BombCount->text = "3";
         f.click("BombCount button");
@@ -132,7 +136,7 @@ TEST(PowerUps, ABombShowsOneLessAndClearsEveryBalloonASecondLaterAlsoWhilePaused
         f.step(12);
         EXPECT_TRUE(f.balloons().empty());
         EXPECT_EQ(f.effects(), 0u);
-        EXPECT_TRUE(f.alive(coin));                    // only balloons are cleared
+        EXPECT_TRUE(f.alive(coinId));                  // only balloons are cleared
         EXPECT_EQ(f.the<FinishWall>().clickCount, 0);  // a clearing is neither pops
         EXPECT_EQ(f.the<FinishWall>().count, 0);       // nor escapes
         EXPECT_EQ(f.prefs.getInt("Bomb"), 4);          // the store keeps its count
@@ -151,8 +155,8 @@ TEST(PowerUps, TwoBombsHalfASecondApartClearTwice) {
     f.step(31);  // the first clears
     EXPECT_TRUE(f.balloons().empty());
     EXPECT_EQ(f.effects(), 1u);
-    // What spawns in the half second between is the second one's.
-    GameObject& late = *f.scene().instantiate(f.balloonTemplate(), {0, -8.5f, 0});
+    // A balloon that comes after the first clearing goes with the second.
+    const std::uint64_t late = f.scene().instantiate(f.balloonTemplate(), {0, -8.5f, 0})->id();
     f.step(30);
     EXPECT_FALSE(f.alive(late));
     EXPECT_EQ(f.effects(), 0u);
