@@ -80,10 +80,10 @@ TEST(Audio, DestroyingASourceStopsItsSound) {
     Stage s;
     AudioSource& music = s.source("music");
     music.play();
-    const int voice = 1;  // the first voice handed out
+    ASSERT_EQ(s.audio.voicesPlaying(), 1u);
     s.engine.scene()->destroy(music.object());
     s.engine.step();
-    EXPECT_FALSE(s.audio.isPlaying(voice));
+    EXPECT_EQ(s.audio.voicesPlaying(), 0u);
 }
 
 }  // namespace

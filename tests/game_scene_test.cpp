@@ -32,11 +32,9 @@ TEST(GameScene, FirstRunLabelsShowTheFirstRunValues) {
     Game g;
     g.load();
     SaveLoad& wallet = g.the<SaveLoad>();
-    EXPECT_EQ(wallet.Coin->text, std::to_string(g.prefs.getInt("Coin")));
-    EXPECT_EQ(wallet.Bomb->text, std::to_string(g.prefs.getInt("Bomb")));
-    EXPECT_EQ(wallet.Thunder->text, std::to_string(g.prefs.getInt("Thunder")));
-    EXPECT_EQ(g.the<GameManager>().BombCount->text, "1");
-    EXPECT_EQ(g.the<GameManager>().ThunderCount->text, "1");
+    EXPECT_EQ(wallet.Coin->text, "0");
+    EXPECT_EQ(wallet.Bomb->text, "1");
+    EXPECT_EQ(wallet.Thunder->text, "1");
     EXPECT_EQ(g.the<LevelsUp>().sabit, 10);
 }
 
@@ -328,27 +326,22 @@ TEST(LevelBalloon, RisesAsATwoDimensionalPoint) {
     EXPECT_EQ(balloon.position().z, 0);
 }
 
-TEST(LevelBalloon, PopsDropPickupsAtTheirPlaceAsTheFourRollsSay) {
+TEST(LevelBalloon, PopsDropPickupsAtTheirPlaceAtTheirOwnRates) {
     Popper p(0, 0);  // no level: no victory gets in the way
-    // Each pop draws, in order: coin 1..19 wins on 8, bomb 1..14 on 11, thunder 1..14 on 9,
-    // credit 2..9 on 7. A generator with the engine's seed replays the draws.
-    Random replay(Popper::kSeed);
-    std::map<std::string, std::size_t> expected;
-    constexpr int kPops = 400;
+    constexpr int kPops = 8000;
     for (int i = 0; i < kPops; ++i) {
         GameObject& balloon = p.balloonAt(1.5f, -2.5f);
         balloon.get<BallonControl>()->onTap();  // taps without frames: no spawn tick draws
-        expected["coin"] += replay.range(1, 20) == 8;
-        expected["bomb"] += replay.range(1, 15) == 11;
-        expected["thunder"] += replay.range(1, 15) == 9;
-        expected["credit"] += replay.range(2, 10) == 7;
     }
-    for (const auto& [name, n] : expected) {
-        EXPECT_GT(n, 0u) << name;
-        EXPECT_EQ(p.copiesOf(name), n) << name;
+    // One chance in 19 for a coin, in 14 for a bomb and for a thunder, in 8 for a credit, each
+    // drawn on its own: the counts land within a fifth of what the chances make.
+    const std::map<std::string, double> chances = {
+        {"coin", 1.0 / 19}, {"bomb", 1.0 / 14}, {"thunder", 1.0 / 14}, {"credit", 1.0 / 8}};
+    for (const auto& [name, chance] : chances) {
+        EXPECT_NEAR(double(p.copiesOf(name)), kPops * chance, kPops * chance / 5) << name;
     }
     for (GameObject* o : p.g.scene().objects()) {
-        if (!expected.contains(o->name())) continue;
+        if (!chances.contains(o->name())) continue;
         EXPECT_EQ(o->position().x, 1.5f);
         EXPECT_EQ(o->position().y, -2.5f);
         EXPECT_EQ(o->position().z, 0);

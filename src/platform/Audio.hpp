@@ -49,6 +49,7 @@ public:
     void stop(int voice) override { voices_.erase(voice); }
     bool isPlaying(int voice) const override { return voices_.contains(voice); }
     void advance(double now) override;
+    std::size_t voicesPlaying() const { return voices_.size(); }
 
 private:
     struct Voice {
