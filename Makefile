@@ -2,8 +2,8 @@
 
 # Debian packages the build, the tests and the desktop window need.
 DEPS_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-	fonts-dejavu-core libsqlite3-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev xvfb xauth imagemagick clang-format
+	libpng-dev fonts-dejavu-core libsqlite3-dev nlohmann-json3-dev libcli11-dev libgtest-dev \
+	libgmock-dev libbenchmark-dev xvfb xauth imagemagick clang-format
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release

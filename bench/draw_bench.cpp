@@ -1,7 +1,9 @@
 // The cost of drawing one frame of the "Game" scene with N balloons in view, with SDL's
 // software renderer into an offscreen surface of a window's format (no window, no display
-// needed): at the canvas's own 1920 x 1080, and at a 1280 x 720 window. The art is drawn into
-// textures once per sprite and size; a frame copies what is not hidden of them.
+// needed): at the canvas's own 1920 x 1080, and at a 1280 x 720 window. A frame is the
+// presentation's draw list, made afresh, and its rasterising by the desktop's drawing code.
+// The art is drawn into textures once per sprite and size; a frame copies what is not hidden
+// of them.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -18,6 +20,7 @@
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
 #include "scenes/Scenes.hpp"
+#include "view/Presentation.hpp"
 
 namespace skypop {
 namespace {
@@ -79,10 +82,11 @@ void BM_DrawGameFrame(benchmark::State& state) {
     }
     {
         FrameDrawer frame(screen.renderer, screen.surface->format->format, screen.fonts.get());
+        Presentation view;
         const Letterbox box = Letterbox::fit(screen.surface->w, screen.surface->h);
-        frame.draw(game.engine, box);  // draws the art into textures
+        frame.draw(view.frame(game.engine), box);  // draws the art into textures
         for (auto _ : state) {
-            frame.draw(game.engine, box);
+            frame.draw(view.frame(game.engine), box);
             SDL_RenderFlush(screen.renderer);
             benchmark::ClobberMemory();
         }

@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/AdNetwork.hpp"
 #include "platform/MainThreadQueue.hpp"
 
@@ -22,7 +20,6 @@ namespace skypop {
 namespace {
 
 using namespace std::chrono_literals;
-using Json = nlohmann::json;
 
 // ---------------------------------------------------------------- main-thread queue
 

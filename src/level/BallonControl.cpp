@@ -33,6 +33,7 @@ void BallonControl::onTap() {
     Bomb(at.x, at.y);
     Thunder(at.x, at.y);
     Rewarded(at.x, at.y);
+    postEvent(EventKind::Popped, object());
     destroy(object());
 }
 

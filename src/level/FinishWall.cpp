@@ -32,6 +32,7 @@ void FinishWall::bind(Binder<FinishWall>& b) {
 void FinishWall::onContact(GameObject& other) {
     if (other.tag() != "Enemy" && other.tag() != "bonus1") return;
     if (auto* sounds = find<Sounds>()) sounds->BalloonLost();
+    postEvent(EventKind::Escaped, other);
     destroy(other);
     count = clampedAdd(count, 1);
     // Only the highest unlocked level, not yet won, costs coins.

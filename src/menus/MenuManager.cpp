@@ -32,6 +32,23 @@ void MenuManager::start() {
     }
 }
 
+void MenuManager::onApplicationEvent(AppEvent event) {
+    switch (event) {
+        case AppEvent::FocusLost:
+            if (playRuns(scene())) Pause();
+            break;
+        case AppEvent::Back:
+            if (const GameObject* panel = PnlGameClose.get(); panel && panel->activeInHierarchy()) {
+                GameClosePnlOff();
+            } else {
+                GameClosePnlOn();
+            }
+            break;
+        case AppEvent::FocusRegained:
+            break;
+    }
+}
+
 void MenuManager::Pause() {
     Spawner* flag = find<Spawner>();
     if (!flag) return;

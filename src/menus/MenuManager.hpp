@@ -1,6 +1,7 @@
 #pragma once
 // The play scenes' own menu: the pause toggle, the current level's number, the end of an
-// attempt, the way back to the main menu and the quit panel that asks before quitting.
+// attempt, the way back to the main menu and the quit panel that asks before quitting; and
+// what the player does outside the field (focus lost, back).
 
 #include "platform/Platform.hpp"
 
@@ -16,6 +17,9 @@ public:
     Ref<Label> txtCurrentLevel;
 
     void start() override;
+    // Losing focus pauses a running game; back opens the quit panel, or closes it when open.
+    // Focus coming back resumes nothing: the player resumes when he is ready.
+    void onApplicationEvent(AppEvent event) override;
     // Flips the run flag, unless the attempt is over; hides the quit panel.
     void Pause();
     // The attempt is over: the pause symbol goes and play stays frozen.

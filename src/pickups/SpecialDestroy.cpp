@@ -16,7 +16,10 @@ void SpecialDestroy::start() {
 
 void SpecialDestroy::update() {
     if (time() < bekle) return;
-    for (GameObject* balloon : scene().findWithTag("Enemy")) destroy(*balloon);
+    for (GameObject* balloon : scene().findWithTag("Enemy")) {
+        postEvent(EventKind::Cleared, *balloon);
+        destroy(*balloon);
+    }
     destroy(object());
 }
 

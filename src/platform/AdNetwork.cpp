@@ -145,11 +145,11 @@ std::vector<BannerPosition> AdNetwork::visibleBanners() const {
     return visible;
 }
 
-nlohmann::json AdNetwork::dump() const {
+Json AdNetwork::dump() const {
     std::lock_guard lock(core_->mutex);
-    auto banners = nlohmann::json::array();
+    auto banners = Json::array();
     for (const auto& view : banners_) banners.push_back(view->dumpLocked());
-    auto interstitials = nlohmann::json::array();
+    auto interstitials = Json::array();
     for (const auto& weak : interstitials_) {
         if (auto ad = weak.lock()) interstitials.push_back(ad->dumpLocked());
     }
@@ -158,7 +158,7 @@ nlohmann::json AdNetwork::dump() const {
             {"banners", std::move(banners)},
             {"interstitials", std::move(interstitials)},
             {"rewarded", rewarded_->dumpLocked()},
-            {"onScreen", shown ? nlohmann::json(adKindName(*shown)) : nlohmann::json(nullptr)}};
+            {"onScreen", shown ? Json(adKindName(*shown)) : Json(nullptr)}};
 }
 
 void AdNetwork::setWorkerDelay(std::chrono::milliseconds delay) {

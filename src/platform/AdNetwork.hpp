@@ -23,12 +23,11 @@
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/AdCore.hpp"
 #include "platform/AdTypes.hpp"
 #include "platform/BannerView.hpp"
 #include "platform/InterstitialAd.hpp"
+#include "platform/Json.hpp"
 #include "platform/RewardedVideo.hpp"
 
 namespace skypop {
@@ -82,7 +81,7 @@ public:
     //  "interstitials": [{"unit", "state", "shows", "subscriptions"}],
     //  "rewarded": {"state", "loads", "shows", "subscriptions"},
     //  "onScreen": null | "interstitial" | "rewarded"}, objects in creation order.
-    nlohmann::json dump() const;
+    Json dump() const;
     // Auto mode: how long the loads started from now on take.
     void setWorkerDelay(std::chrono::milliseconds delay);
 

@@ -56,7 +56,7 @@ void BannerView::finishLoad(const std::optional<std::string>& failure) {
     hasAdvert_ = !failure;
 }
 
-nlohmann::json BannerView::dumpLocked() const {
+Json BannerView::dumpLocked() const {
     return {{"unit", unit_},
             {"position", bannerPositionName(position_)},
             {"loads", loads_},

@@ -6,10 +6,9 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/AdCore.hpp"
 #include "platform/AdTypes.hpp"
+#include "platform/Json.hpp"
 
 namespace skypop {
 
@@ -43,7 +42,7 @@ private:
     // Ends the load as the network would: filled, unless the unit fails by itself.
     void answerLoad() { finishLoad(unitFailure(unit_)); }
     bool visibleLocked() const { return !destroyed_ && shows_ > 0 && hasAdvert_; }
-    nlohmann::json dumpLocked() const;
+    Json dumpLocked() const;
 
     std::shared_ptr<AdCore> core_;
     const std::string unit_;

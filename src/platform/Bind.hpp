@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,12 +16,11 @@
 #include <vector>
 
 #include "platform/Component.hpp"
+#include "platform/Json.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Sprite.hpp"
 
 namespace skypop {
-
-using Json = nlohmann::ordered_json;
 
 class Label;
 class Button;
@@ -58,6 +56,7 @@ struct ClassInfo {
     bool hasUpdate = false;
     bool hasTap = false;
     bool hasContact = false;
+    bool hasAppEvent = false;
 
     const FieldInfo* field(std::string_view name) const;
     const MethodInfo* method(std::string_view name) const;
@@ -184,6 +183,8 @@ const ClassInfo& ClassDB::of() {
         built.hasTap = !std::is_same_v<decltype(&T::onTap), void (Component::*)()>;
         built.hasContact =
             !std::is_same_v<decltype(&T::onContact), void (Component::*)(GameObject&)>;
+        built.hasAppEvent =
+            !std::is_same_v<decltype(&T::onApplicationEvent), void (Component::*)(AppEvent)>;
         Binder<T> binder(built);
         T::bind(binder);
         built.id = enroll(&built);

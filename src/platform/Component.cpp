@@ -32,6 +32,10 @@ void Component::destroy(GameObject& target) const {
     target.scene().destroy(target);
 }
 
+void Component::postEvent(EventKind kind, const GameObject& subject) const {
+    engine().postEvent(kind, subject);
+}
+
 void Component::invokeRepeating(std::function<void()> fn, double firstDelay, double interval) {
     scene().timers().add(*this, std::move(fn), time() + firstDelay, interval);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Events.hpp"
 #include "platform/Pool.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Vec.hpp"
@@ -38,6 +39,8 @@ public:
     virtual void onTap() {}
     virtual void onContact(GameObject& /*other*/) {}
     virtual void onDestroy() {}
+    // Focus lost or regained, the back action: see Events.hpp. Runs with the next frame's input.
+    virtual void onApplicationEvent(AppEvent /*event*/) {}
 
     virtual const ClassInfo& classInfo() const = 0;
     virtual std::unique_ptr<Component> clone() const = 0;
@@ -60,6 +63,8 @@ protected:
     void log(std::string line) const;
     GameObject* instantiate(const Ref<GameObject>& original, Vec3 position) const;
     void destroy(GameObject& target) const;
+    // Tells the front ends what happened to `subject` this frame (see Events.hpp).
+    void postEvent(EventKind kind, const GameObject& subject) const;
     // Calls `fn` after `firstDelay` seconds of game time, then every `interval` seconds,
     // until this component's object is gone.
     void invokeRepeating(std::function<void()> fn, double firstDelay, double interval);

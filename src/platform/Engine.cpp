@@ -1,5 +1,7 @@
 #include "platform/Engine.hpp"
 
+#include <cmath>
+
 #include "platform/Camera.hpp"
 #include "platform/Ui.hpp"
 
@@ -39,6 +41,7 @@ void Engine::setFrameDuration(double seconds) {
 
 void Engine::step() {
     ++frame_;
+    events_.clear();
     // Multiplying keeps game time free of the drift that adding sixtieths would build up.
     time_ = epochTime_ + double(frame_ - epochFrame_) * frameDuration_;
     queue_.drain();
@@ -71,6 +74,23 @@ void Engine::runInput() {
     auto taps = std::move(taps_);
     taps_.clear();
     for (auto& tap : taps) tap();
+}
+
+void Engine::applicationEvent(AppEvent event) {
+    controls_.push_back([this, event] {
+        if (scene_) scene_->applicationEvent(event);
+    });
+}
+
+void Engine::postEvent(EventKind kind, const GameObject& subject) {
+    const Vec3 p = subject.position();
+    Event event{kind, subject.id(), {p.x, p.y}, {}, {}};
+    if (const auto* sprite = subject.get<SpriteRenderer>()) {
+        const Vec3 scale = subject.scale();
+        event.sprite = sprite->sprite;
+        event.size = {sprite->size.x * std::fabs(scale.x), sprite->size.y * std::fabs(scale.y)};
+    }
+    events_.push_back(std::move(event));
 }
 
 void Engine::click(std::string buttonName) {

@@ -3,16 +3,20 @@
 // a time. Frame order: (1) the main-thread queue, (2) input: controls, then taps, (3) timers,
 // (4) per-frame handlers in creation order, (5) contacts, (6) end of frame: deferred
 // destructions, then a pending scene load; last, the store commits the frame's writes.
+// Front ends hand it input and application events, and read what each frame did from its
+// events (see Events.hpp).
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/AdNetwork.hpp"
 #include "platform/Audio.hpp"
+#include "platform/Events.hpp"
 #include "platform/Log.hpp"
 #include "platform/MainThreadQueue.hpp"
 #include "platform/PrefStore.hpp"
@@ -50,6 +54,14 @@ public:
     // A press that the front end will release later: a button is drawn pressed until then.
     void pointerDown(Vec2 canvasPoint);
     void pointerUp(Vec2 canvasPoint);
+    // Focus lost or regained, the back action: reaches the scene with the next frame's
+    // controls, in the order given.
+    void applicationEvent(AppEvent event);
+
+    // What happened in the frame last stepped, in the order posted; empty before the first.
+    std::span<const Event> events() const { return events_; }
+    // Game code posts through Component::postEvent.
+    void postEvent(EventKind kind, const GameObject& subject);
 
     // Runs a bound operation ("Class.Op" or "Class.Op 5") on the scene's single Class; false
     // when it names nothing that exists.
@@ -66,6 +78,7 @@ public:
     PrefStore& prefs() { return prefs_; }
     MainThreadQueue& queue() { return queue_; }
     AdNetwork& ads() { return *ads_; }
+    const AdNetwork& ads() const { return *ads_; }
     AudioDevice& audio() { return audio_; }
     int newVoice() { return ++lastVoice_; }
     std::uint64_t newObjectId() { return ++lastObjectId_; }
@@ -98,6 +111,7 @@ private:
 
     std::vector<std::function<void()>> controls_;
     std::vector<std::function<void()>> taps_;
+    std::vector<Event> events_;
     Ref<GameObject> pressed_;
     Ref<GameObject> selected_;
     int lastVoice_ = 0;

@@ -76,7 +76,7 @@ void InterstitialAd::closeOnScreen() {
     if (std::exchange(loadAfterClose_, false)) beginLoad();
 }
 
-nlohmann::json InterstitialAd::dumpLocked() const {
+Json InterstitialAd::dumpLocked() const {
     return {{"unit", unit_},
             {"state", adStateName(state_)},
             {"shows", shows_},

@@ -8,11 +8,10 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/AdCore.hpp"
 #include "platform/AdEvent.hpp"
 #include "platform/AdTypes.hpp"
+#include "platform/Json.hpp"
 
 namespace skypop {
 
@@ -45,7 +44,7 @@ private:
     void answerLoad() { finishLoad(unitFailure(unit_)); }
     // The network has already taken this advert off the screen.
     void closeOnScreen();
-    nlohmann::json dumpLocked() const;
+    Json dumpLocked() const;
 
     void beginLoad();
 

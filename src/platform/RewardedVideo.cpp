@@ -146,7 +146,7 @@ void RewardedVideo::closeOnScreen() {
     if (std::exchange(loadAfterClose_, false)) beginLoad();
 }
 
-nlohmann::json RewardedVideo::dumpLocked() const {
+Json RewardedVideo::dumpLocked() const {
     return {{"state", adStateName(state_)},
             {"loads", loads_},
             {"shows", shows_},

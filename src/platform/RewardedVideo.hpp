@@ -9,11 +9,10 @@
 #include <string>
 #include <type_traits>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/AdCore.hpp"
 #include "platform/AdEvent.hpp"
 #include "platform/AdTypes.hpp"
+#include "platform/Json.hpp"
 
 namespace skypop {
 
@@ -59,7 +58,7 @@ private:
     void leave();
     // The network has already taken the video off the screen.
     void closeOnScreen();
-    nlohmann::json dumpLocked() const;
+    Json dumpLocked() const;
 
     void beginLoad();
     std::size_t subscriptionsLocked() const;

@@ -70,6 +70,7 @@ void Scene::registerComponent(Component& c) {
     byClass_[cls.id].push_back(&c);
     lookupsChanged();
     if (cls.hasUpdate) updaters_.push_back(&c);
+    if (cls.hasAppEvent) appHandlers_.push_back(&c);
     if (cls.hasContact) contacts_.handlerAdded(o);
     if (auto* collider = dynamic_cast<Collider*>(&c)) contacts_.add(*collider);
     if (dynamic_cast<Button*>(&c) || dynamic_cast<Image*>(&c)) {
@@ -157,6 +158,14 @@ void Scene::runUpdates() {
     }
 }
 
+void Scene::applicationEvent(AppEvent event) {
+    const std::size_t count = appHandlers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = appHandlers_[i];
+        if (c->started_ && c->object().live()) c->onApplicationEvent(event);
+    }
+}
+
 void Scene::destroy(GameObject& object) {
     if (object.dying_ || object.isTemplate()) return;
     forSubtree(object, [](GameObject& o) { o.dying_ = true; });
@@ -196,6 +205,7 @@ void Scene::removeDead() {
         byId_.erase(o.id());
     }
     std::erase_if(updaters_, dead);
+    std::erase_if(appHandlers_, dead);
     for (auto& list : byClass_) std::erase_if(list, dead);
     for (auto& [tag, list] : byTag_) std::erase_if(list, deadObject);
     for (auto& [name, list] : byName_) std::erase_if(list, deadObject);
@@ -221,6 +231,7 @@ void Scene::teardown() {
     timers_.clear();
     dying_.clear();
     updaters_.clear();
+    appHandlers_.clear();
     byClass_.clear();
     found_.clear();
     byTag_.clear();

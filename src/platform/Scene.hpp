@@ -65,6 +65,8 @@ public:
     void runTimers(double now) { timers_.run(now); }
     void runUpdates();
     void runContacts() { contacts_.run(); }
+    // Every live component that handles application events, in creation order.
+    void applicationEvent(AppEvent event);
     GameObject* hitTestWorld(Vec2 point) const { return contacts_.hitTest(point); }
     // The topmost active control under a canvas point: a button, or an image that blocks.
     GameObject* hitTestUi(Vec2 canvasPoint) const;
@@ -115,8 +117,9 @@ private:
     std::uint64_t generation_ = 1;
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
-    std::vector<Component*> updaters_;    // components with a per-frame hook, creation order
-    std::vector<GameObject*> uiTargets_;  // objects with a button or an image
+    std::vector<Component*> updaters_;     // components with a per-frame hook, creation order
+    std::vector<Component*> appHandlers_;  // components with an application event hook, alike
+    std::vector<GameObject*> uiTargets_;   // objects with a button or an image
     std::vector<GameObject*> dying_;
     Contacts contacts_;
     Timers timers_;

@@ -1,38 +1,66 @@
 #include "app/desktop/FrameDrawer.hpp"
 
-#include "platform/Engine.hpp"
+#include <cmath>
 
 namespace skypop {
 
 namespace {
 
-// The canvas colour under everything, for a scene without a sky.
-constexpr Rgba kCanvasColour{122, 190, 240, 255};
+SDL_Rect wholePixels(const PixelRect& r) {
+    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+    return {x, y, int(std::lround(r.x + r.w)) - x, int(std::lround(r.y + r.h)) - y};
+}
 
 }  // namespace
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Uint32 outputFormat, Fonts* fonts)
-    : sprites_(renderer, outputFormat),
+    : renderer_(renderer),
+      sprites_(renderer, outputFormat),
       texts_(renderer, fonts),
-      painter_(renderer, sprites_, texts_),
-      scene_(painter_) {}
+      painter_(renderer, sprites_, texts_) {}
 
-void FrameDrawer::observe(Engine& engine) {
-    bursts_.observe(engine.scene(), engine.frameCount(), engine.time());
-    adverts_.update(engine.ads(), engine.time());
+SpriteDraw FrameDrawer::spriteDraw(const DrawItem& item) const {
+    return {item.sprite, painter_.box().toPixels(item.rect), item.colour};
 }
 
-void FrameDrawer::draw(Engine& engine, const Letterbox& box) {
+std::size_t FrameDrawer::drawSprites(const std::vector<DrawItem>& items, std::size_t first) {
+    run_.clear();
+    std::size_t end = first;
+    for (; end < items.size() && items[end].kind == DrawItem::Kind::Sprite; ++end) {
+        run_.push_back(spriteDraw(items[end]));
+    }
+    painter_.sprites(run_);
+    return end;
+}
+
+void FrameDrawer::draw(const DrawList& list, const Letterbox& box) {
     painter_.setBox(box);
     painter_.clearBars();
-    if (const Scene* scene = engine.scene()) {
-        scene_.drawBackground(*scene, kCanvasColour);
-        bursts_.draw(painter_, engine.time());
-        scene_.drawInterface(*scene);
-    } else {
-        painter_.fillCanvas(kCanvasColour);
+    // Nothing spills over the canvas into the bars.
+    const SDL_Rect canvas = wholePixels(box.canvas());
+    SDL_RenderSetClipRect(renderer_, &canvas);
+    const std::vector<DrawItem>& items = list.items();
+    for (std::size_t i = 0; i < items.size();) {
+        const DrawItem& item = items[i];
+        const PixelRect rect = box.toPixels(item.rect);
+        switch (item.kind) {
+            case DrawItem::Kind::Sprite:
+                i = drawSprites(items, i);
+                continue;
+            case DrawItem::Kind::Fill: {
+                const bool hidden = i + 1 < items.size() &&
+                                    items[i + 1].kind == DrawItem::Kind::Sprite &&
+                                    painter_.hides(spriteDraw(items[i + 1]), rect);
+                if (!hidden) painter_.fill(rect, item.colour);
+                break;
+            }
+            case DrawItem::Kind::Text:
+                painter_.text(item.text, rect, item.style);
+                break;
+        }
+        ++i;
     }
-    adverts_.draw(painter_, engine.ads(), engine.time());
+    SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.endFrame();
     sprites_.endFrame();
 }

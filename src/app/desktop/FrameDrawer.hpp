@@ -1,20 +1,20 @@
 #pragma once
-// One frame of the game as the player sees it: the scene (backdrop, world, interface), the
-// bursts of popped balloons and the adverts on screen, drawn with any SDL renderer (the
-// window's, or a software one in the benchmark).
+// Rasterises a frame's draw list with any SDL renderer (the window's, or a software one in
+// the benchmark): the bars around the canvas, then each item in order. Runs of sprites go in
+// one batch, so that what their opaque parts hide of those under them is not drawn, and a
+// fill hidden whole under the sprite that follows it is left out.
 
 #include <SDL.h>
 
-#include "app/desktop/AdOverlay.hpp"
+#include <vector>
+
 #include "app/desktop/Painter.hpp"
-#include "app/desktop/PopBursts.hpp"
-#include "app/desktop/SceneDrawer.hpp"
 #include "app/desktop/SpriteCache.hpp"
 #include "app/desktop/TextCache.hpp"
+#include "view/DrawList.hpp"
+#include "view/Letterbox.hpp"
 
 namespace skypop {
-
-class Engine;
 
 class FrameDrawer {
 public:
@@ -22,23 +22,20 @@ public:
     // frame is drawn without text.
     FrameDrawer(SDL_Renderer* renderer, Uint32 outputFormat, Fonts* fonts);
 
-    // After each frame the engine has stepped: pop bursts, the video's countdown.
-    void observe(Engine& engine);
-    void draw(Engine& engine, const Letterbox& box);
-
-    // The canvas as of the last frame drawn: where presses land.
-    const Letterbox& box() const { return painter_.box(); }
-    AdOverlay& adverts() { return adverts_; }
+    void draw(const DrawList& list, const Letterbox& box);
     // The window changed size: textures of the old sizes are not drawn again.
     void resized() { sprites_.clear(); }
 
 private:
+    SpriteDraw spriteDraw(const DrawItem& item) const;
+    // Draws the run of sprites from `first`; returns the index past it.
+    std::size_t drawSprites(const std::vector<DrawItem>& items, std::size_t first);
+
+    SDL_Renderer* renderer_;
     SpriteCache sprites_;
     TextCache texts_;
     Painter painter_;
-    SceneDrawer scene_;
-    PopBursts bursts_;
-    AdOverlay adverts_;
+    std::vector<SpriteDraw> run_;  // kept from frame to frame so a frame allocates nothing
 };
 
 }  // namespace skypop

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/desktop/SceneShortcuts.hpp"
 #include "platform/Engine.hpp"
 
 namespace skypop {
@@ -57,18 +56,18 @@ bool Frontend::pumpWhileScripted() {
 }
 
 void Frontend::afterStep() {
-    frame_.observe(engine_);
+    view_.observe(engine_);
 }
 
 void Frontend::drawFrame() {
-    frame_.draw(engine_, window_.letterbox());
+    frame_.draw(view_.frame(engine_), window_.letterbox());
     window_.present();
 }
 
 std::optional<std::string> Frontend::screenshot(const std::filesystem::path& path) {
     // A script's frames ran without us: catch up on what they changed first.
     afterStep();
-    frame_.draw(engine_, window_.letterbox());
+    frame_.draw(view_.frame(engine_), window_.letterbox());
     auto failure = window_.screenshot(path);
     window_.present();
     return failure;
@@ -90,47 +89,41 @@ void Frontend::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             // Touches also arrive as mouse events; they are handled as touches.
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                press(window_.mouseToCanvas(e.button.x, e.button.y));
+                view_.press(engine_, window_.mouseToCanvas(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                release(window_.mouseToCanvas(e.button.x, e.button.y));
+                view_.release(engine_, window_.mouseToCanvas(e.button.x, e.button.y));
             }
             break;
         case SDL_FINGERDOWN:
-            press(window_.touchToCanvas(e.tfinger.x, e.tfinger.y));
+            view_.press(engine_, window_.touchToCanvas(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
-            release(window_.touchToCanvas(e.tfinger.x, e.tfinger.y));
+            view_.release(engine_, window_.touchToCanvas(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_KEYDOWN:
             key(e.key);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pauseRunningGame(engine_);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                engine_.applicationEvent(AppEvent::FocusLost);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                engine_.applicationEvent(AppEvent::FocusRegained);
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) frame_.resized();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            pauseRunningGame(engine_);
+            engine_.applicationEvent(AppEvent::FocusLost);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine_.applicationEvent(AppEvent::FocusRegained);
             break;
         default:
             break;
     }
-}
-
-void Frontend::press(Vec2 p) {
-    if (!frame_.box().inside(p)) return;
-    pressTaken_ = frame_.adverts().press(engine_.ads(), p);
-    if (!pressTaken_) engine_.pointerDown(p);
-}
-
-void Frontend::release(Vec2 p) {
-    if (pressTaken_) {
-        pressTaken_ = false;
-        return;
-    }
-    engine_.pointerUp(p);
 }
 
 void Frontend::key(const SDL_KeyboardEvent& e) {
@@ -141,7 +134,7 @@ void Frontend::key(const SDL_KeyboardEvent& e) {
             break;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
-            if (!frame_.adverts().escape(engine_.ads())) toggleQuitPanel(engine_);
+            view_.back(engine_);
             break;
         default:
             break;

@@ -1,7 +1,7 @@
 #pragma once
-// The desktop front end around one engine: turns window events into taps and keys, steps the
-// game at its fixed rate as real time asks (catching up at most a few frames), and draws the
-// scene, the pop bursts and the adverts once per display refresh.
+// The desktop front end around one engine: turns window events into presses, the back action
+// and focus changes, steps the game at its fixed rate as real time asks (catching up at most a
+// few frames), and rasterises the presentation's draw list once per display refresh.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +10,7 @@
 
 #include "app/desktop/FrameDrawer.hpp"
 #include "app/desktop/Window.hpp"
+#include "view/Presentation.hpp"
 
 namespace skypop {
 
@@ -29,7 +30,7 @@ public:
     bool pumpWhileScripted();
     bool closed() const { return closed_; }
 
-    // Looks at the frame just stepped (pop bursts, the video's countdown).
+    // Shows the presentation the frame just stepped (pop bursts, the video's countdown).
     void afterStep();
     void drawFrame();
     // Draws the current state and writes it as a PNG.
@@ -37,15 +38,13 @@ public:
 
 private:
     void handle(const SDL_Event& event);
-    void press(Vec2 canvasPoint);
-    void release(Vec2 canvasPoint);
     void key(const SDL_KeyboardEvent& event);
     void pace(std::uint64_t frameStart) const;
 
     Window& window_;
     Engine& engine_;
+    Presentation view_;
     FrameDrawer frame_;
-    bool pressTaken_ = false;  // the advert took the press, so it takes the release too
     bool closed_ = false;
 };
 

@@ -82,14 +82,6 @@ void Painter::drawPiece(const Placed& placed, const SpriteCache::Piece& piece,
     SDL_RenderCopy(renderer_, piece.texture, &source, &dest);
 }
 
-void Painter::sprite(std::string_view id, const PixelRect& rect, Rgba tint) const {
-    const Placed placed = place({id, rect, tint});
-    if (!placed.sprite) return;
-    for (const SpriteCache::Piece& piece : placed.sprite->pieces) {
-        drawPiece(placed, piece, pieceAt(*placed.sprite, piece.box, placed.at));
-    }
-}
-
 void Painter::sprites(std::span<const SpriteDraw> draws) {
     placed_.clear();
     for (const SpriteDraw& draw : draws) {
@@ -144,10 +136,12 @@ void Painter::cover(const Placed& placed) {
     }
 }
 
-bool Painter::hidesCanvas(const SpriteDraw& draw) const {
+bool Painter::hides(const SpriteDraw& draw, const PixelRect& rect) const {
+    // Only a sprite that could hide the rectangle is looked up: each look counts towards the
+    // picture the cache makes for its size.
+    if (draw.tint.a != 255 || !contains(wholePixels(draw.rect), wholePixels(rect))) return false;
     const Placed placed = place(draw);
-    return placed.sprite && placed.tint.a == 255 && placed.sprite->opaque() &&
-           contains(placed.at, wholePixels(box_.canvas()));
+    return placed.sprite && placed.sprite->opaque();
 }
 
 void Painter::fill(const PixelRect& rect, Rgba colour) const {
@@ -157,10 +151,6 @@ void Painter::fill(const PixelRect& rect, Rgba colour) const {
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     const SDL_FRect r = toSdl(rect);
     SDL_RenderFillRectF(renderer_, &r);
-}
-
-void Painter::fillCanvas(Rgba colour) const {
-    fillBoxes({wholePixels(box_.canvas())}, colour);
 }
 
 void Painter::clearBars() const {

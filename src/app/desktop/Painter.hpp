@@ -1,6 +1,6 @@
 #pragma once
-// Drawing on the letterboxed canvas: sprites, filled rectangles and text, placed in canvas
-// units and drawn at the window's pixel size.
+// Drawing into the window's pixels: sprites, filled rectangles and text, each placed by a
+// rectangle in output pixels (Letterbox::toPixels makes them from canvas units).
 
 #include <SDL.h>
 
@@ -11,20 +11,12 @@
 #include <vector>
 
 #include "app/desktop/CoverGrid.hpp"
-#include "app/desktop/Letterbox.hpp"
 #include "app/desktop/SpriteCache.hpp"
 #include "app/desktop/TextCache.hpp"
-#include "platform/Ui.hpp"
+#include "view/DrawList.hpp"
+#include "view/Letterbox.hpp"
 
 namespace skypop {
-
-struct TextStyle {
-    float size = 40;  // canvas units
-    Rgba colour{255, 255, 255, 255};
-    Label::Align align = Label::Align::Centre;
-    bool bold = true;
-    bool shadow = true;  // a soft dark copy behind, so light text reads on the sky
-};
 
 struct SpriteDraw {
     std::string_view id;
@@ -42,20 +34,18 @@ public:
     const Letterbox& box() const { return box_; }
     void setBox(const Letterbox& box) { box_ = box; }
 
-    // Rectangles in output pixels (Letterbox::toPixels makes them from canvas units).
-    void sprite(std::string_view id, const PixelRect& rect, Rgba tint = {}) const;
     // Sprites in drawing order. What the opaque parts of later ones hide is not drawn: in a
     // crowd of balloons most of each is hidden by those in front.
     void sprites(std::span<const SpriteDraw> draws);
-    // The sprite drawn so would hide every pixel of the canvas.
-    bool hidesCanvas(const SpriteDraw& draw) const;
+    // The sprite drawn so would hide every pixel of `rect`.
+    bool hides(const SpriteDraw& draw, const PixelRect& rect) const;
     void fill(const PixelRect& rect, Rgba colour) const;
-    // Text inside `rect`, aligned across it and centred down it, wrapped at its width.
+    // Text inside `rect`, aligned across it and centred down it, wrapped at its width; its
+    // size is in canvas units.
     void text(const std::string& text, const PixelRect& rect, const TextStyle& style) const;
 
     // Black bars around the canvas, where the window is not of the canvas's shape.
     void clearBars() const;
-    void fillCanvas(Rgba colour) const;
 
 private:
     struct Placed {

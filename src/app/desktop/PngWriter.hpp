@@ -1,6 +1,5 @@
 #pragma once
-// Writes screenshots as PNG files without an image library: the pixel rows go into a zlib
-// stream of stored (uncompressed) blocks, which every PNG reader accepts.
+// Writes screenshots as compressed PNG files with libpng.
 
 #include <cstdint>
 #include <filesystem>

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/desktop/Letterbox.hpp"
+#include "view/Letterbox.hpp"
 
 namespace skypop {
 

@@ -69,6 +69,26 @@ int runScript(std::istream& script, Engine& engine, Frontend& frontend) {
     return code;
 }
 
+// Left to itself, SDL falls back on its offscreen or dummy video driver where no display
+// answers, and the game would run unseen (and play into the player's store) for ever. So only
+// drivers that show a window are offered (not those two, nor the dummy's evdev variant);
+// SDL_VIDEODRIVER, when set, still wins, as a hint set here never overrides the environment. False
+// when there is no such driver at all.
+bool offerOnlyVisibleDrivers() {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    if (drivers.empty() && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_SetError("this SDL has no video driver that shows a window");
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return true;
+}
+
 struct Sdl {
     ~Sdl() {
         if (TTF_WasInit()) TTF_Quit();
@@ -77,7 +97,7 @@ struct Sdl {
 };
 
 int play(const DesktopOptions& options, std::istream* script) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!offerOnlyVisibleDrivers() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "skypop: no display (" << SDL_GetError() << ").\n"
                   << "Run it in a desktop session, or under a virtual display:\n"
                   << "    xvfb-run -a build/release/skypop\n";

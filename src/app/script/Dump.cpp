@@ -1,7 +1,5 @@
 #include "app/script/Dump.hpp"
 
-#include <initializer_list>
-
 #include "platform/Engine.hpp"
 #include "platform/Platform.hpp"
 
@@ -74,45 +72,6 @@ Json dumpAudio(const Scene& scene) {
     return out;
 }
 
-// The listed keys first, in that order, then any others as they come.
-template <class In>
-Json inOrder(const In& in, std::initializer_list<const char*> keys) {
-    if (!in.is_object()) return Json(in);
-    Json out = Json::object();
-    for (const char* key : keys) {
-        if (in.contains(key)) out[key] = Json(in.at(key));
-    }
-    for (const auto& [key, value] : in.items()) {
-        if (!out.contains(key)) out[key] = Json(value);
-    }
-    return out;
-}
-
-template <class In>
-Json eachInOrder(const In& list, std::initializer_list<const char*> keys) {
-    if (!list.is_array()) return Json(list);
-    Json out = Json::array();
-    for (const auto& item : list) out.push_back(inOrder(item, keys));
-    return out;
-}
-
-template <class In>
-Json dumpAds(const In& ads) {
-    Json out = inOrder(ads, {"inits", "banners", "interstitials", "rewarded", "onScreen"});
-    if (ads.contains("banners")) {
-        out["banners"] =
-            eachInOrder(ads.at("banners"), {"unit", "position", "loads", "shows", "destroyed"});
-    }
-    if (ads.contains("interstitials")) {
-        out["interstitials"] =
-            eachInOrder(ads.at("interstitials"), {"unit", "state", "shows", "subscriptions"});
-    }
-    if (ads.contains("rewarded")) {
-        out["rewarded"] = inOrder(ads.at("rewarded"), {"state", "loads", "shows", "subscriptions"});
-    }
-    return out;
-}
-
 }  // namespace
 
 Json dumpState(Engine& engine) {
@@ -125,7 +84,7 @@ Json dumpState(Engine& engine) {
     out["components"] = scene ? dumpComponents(*scene) : Json::object();
     out["objects"] = scene ? dumpObjects(*scene) : Json::array();
     out["audio"] = scene ? dumpAudio(*scene) : Json::object();
-    out["ads"] = dumpAds(engine.ads().dump());
+    out["ads"] = engine.ads().dump();
     return out;
 }
 

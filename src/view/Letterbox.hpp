@@ -1,11 +1,13 @@
 #pragma once
-// Where the 1920 x 1080 canvas sits in the window's pixels: as large as fits, centred, with
-// bars outside it, so the field keeps its shape at any window size.
+// Where the 1920 x 1080 canvas sits in a window's pixels: as large as fits, centred, with
+// bars outside it, so the field keeps its shape at any window size; and the way back from a
+// window pixel to the canvas and the world.
 
 #include <algorithm>
 
 #include "platform/Camera.hpp"
 #include "platform/Vec.hpp"
+#include "view/Canvas.hpp"
 
 namespace skypop {
 
@@ -31,20 +33,15 @@ struct Letterbox {
         return box;
     }
 
-    PixelRect canvas() const {
-        return {left, top, camera::kCanvasWidth * scale, camera::kCanvasHeight * scale};
-    }
-    // A canvas rectangle given by its centre and size.
-    PixelRect toPixels(Vec2 centre, Vec2 size) const {
-        return {left + (centre.x - size.x / 2) * scale, top + (centre.y - size.y / 2) * scale,
-                size.x * scale, size.y * scale};
+    PixelRect canvas() const { return toPixels(CanvasRect::canvas()); }
+    PixelRect toPixels(const CanvasRect& r) const {
+        return {left + r.x * scale, top + r.y * scale, r.w * scale, r.h * scale};
     }
     Vec2 toCanvas(float pixelX, float pixelY) const {
         return {(pixelX - left) / scale, (pixelY - top) / scale};
     }
-    bool inside(Vec2 canvasPoint) const {
-        return canvasPoint.x >= 0 && canvasPoint.y >= 0 && canvasPoint.x <= camera::kCanvasWidth &&
-               canvasPoint.y <= camera::kCanvasHeight;
+    Vec2 toWorld(float pixelX, float pixelY) const {
+        return camera::canvasToWorld(toCanvas(pixelX, pixelY));
     }
 };
 

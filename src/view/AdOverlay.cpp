@@ -1,0 +1,153 @@
+#include "view/AdOverlay.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/Camera.hpp"
+
+namespace skypop {
+
+namespace {
+
+constexpr Vec2 kCanvasCentre{camera::kCanvasWidth / 2, camera::kCanvasHeight / 2};
+constexpr Vec2 kCardSize{1240, 760};
+constexpr Vec2 kClose{1500, 215};
+constexpr float kCloseSize = 96;
+// The close button takes presses a little beyond what is drawn of it.
+constexpr float kCloseReach = kCloseSize * 1.3f;
+constexpr Vec2 kBannerSize{970, 100};
+// What the video's reward says it is; the game pays by its own rules.
+constexpr const char* kRewardType = "coins";
+constexpr double kRewardAmount = 10;
+
+Vec2 bannerCentre(BannerPosition position) {
+    return {kCanvasCentre.x, position == BannerPosition::Top
+                                 ? kBannerSize.y / 2
+                                 : camera::kCanvasHeight - kBannerSize.y / 2};
+}
+
+CanvasRect at(Vec2 centre, Vec2 size) {
+    return CanvasRect::centred(centre, size);
+}
+
+TextStyle style(float size, Rgba colour = {255, 255, 255, 255}, bool bold = true,
+                bool shadow = true) {
+    TextStyle s;
+    s.size = size;
+    s.colour = colour;
+    s.bold = bold;
+    s.shadow = shadow;
+    return s;
+}
+
+}  // namespace
+
+void AdOverlay::update(AdNetwork& ads, double time) {
+    if (ads.onScreen() != AdKind::Rewarded) {
+        videoStart_.reset();
+        paid_ = false;
+        return;
+    }
+    if (!videoStart_) videoStart_ = time;
+    if (!paid_ && ads.mode() == AdMode::Auto && time - *videoStart_ >= kVideoSeconds) {
+        paid_ = true;
+        ads.reward(kRewardType, kRewardAmount);
+    }
+}
+
+void AdOverlay::addHitBoxes(DrawList& list, const AdNetwork& ads) {
+    if (ads.onScreen()) {
+        list.hitBox(at(kClose, {kCloseReach, kCloseReach}), HitBox::Action::CloseAdvert);
+        list.hitBox(CanvasRect::canvas(), HitBox::Action::Absorb);
+        return;
+    }
+    for (BannerPosition position : ads.visibleBanners()) {
+        list.hitBox(at(bannerCentre(position), kBannerSize), HitBox::Action::Absorb);
+    }
+}
+
+bool AdOverlay::press(AdNetwork& ads, Vec2 p) const {
+    DrawList boxes;
+    addHitBoxes(boxes, ads);
+    for (const HitBox& box : boxes.hitBoxes()) {
+        if (!box.rect.contains(p)) continue;
+        if (box.action == HitBox::Action::CloseAdvert) ads.close();
+        return true;
+    }
+    return false;
+}
+
+bool AdOverlay::back(AdNetwork& ads) const {
+    if (!ads.onScreen()) return false;
+    ads.close();
+    return true;
+}
+
+void AdOverlay::add(DrawList& list, const AdNetwork& ads, double time) const {
+    addBanners(list, ads);
+    const auto shown = ads.onScreen();
+    if (shown == AdKind::Interstitial) addInterstitial(list);
+    if (shown == AdKind::Rewarded) addVideo(list, time);
+    addHitBoxes(list, ads);
+}
+
+void AdOverlay::addBanners(DrawList& list, const AdNetwork& ads) {
+    for (BannerPosition position : ads.visibleBanners()) {
+        const Vec2 c = bannerCentre(position);
+        const float left = c.x - kBannerSize.x / 2;
+        list.fill(at(c, kBannerSize), {250, 250, 252, 245});
+        list.fill(at({c.x, c.y + kBannerSize.y / 2 - 3}, {kBannerSize.x, 6}), {255, 138, 31, 255});
+        list.fill(at({left + 40, c.y}, {56, 34}), {255, 196, 0, 255});
+        list.text("Ad", at({left + 40, c.y}, {56, 34}), style(24, {40, 40, 40, 255}, true, false));
+        list.sprite("balloon_red", at({left + 110, c.y}, {56, 72}));
+        list.sprite("balloon_blue", at({left + 160, c.y + 6}, {50, 64}));
+        list.text("Test advert: more balloons, more fun!", at({c.x + 60, c.y}, {700, 80}),
+                  style(32, {30, 40, 70, 255}, true, false));
+    }
+}
+
+void AdOverlay::addClose(DrawList& list) {
+    list.sprite("spark", at(kClose, {kCloseReach, kCloseReach}), {0, 0, 0, 120});
+    list.sprite("button", at(kClose, {kCloseSize, kCloseSize}));
+    list.text("X", at({kClose.x, kClose.y - 4}, {kCloseSize, kCloseSize}), style(48));
+}
+
+void AdOverlay::addInterstitial(DrawList& list) {
+    list.fill(CanvasRect::canvas(), {8, 12, 30, 205});
+    list.sprite("panel", at(kCanvasCentre, kCardSize));
+    list.text("Test Advert", at({960, 300}, {1000, 110}), style(80));
+    list.text("A full-screen advert from the simulated network", at({960, 400}, {1100, 60}),
+              style(34, {200, 215, 255, 255}, false));
+    const char* balloons[] = {"balloon_red", "balloon_yellow", "balloon_green", "balloon_blue",
+                              "balloon_purple"};
+    for (int i = 0; i < 5; ++i) {
+        const float x = 720 + float(i) * 120, y = 580 + (i % 2 == 0 ? -20.0f : 20.0f);
+        list.sprite(balloons[i], at({x, y}, {110, 140}));
+    }
+    list.text("Close it with the X", at({960, 790}, {1000, 60}),
+              style(32, {255, 214, 120, 255}, false));
+    addClose(list);
+}
+
+void AdOverlay::addVideo(DrawList& list, double time) const {
+    const double elapsed = videoStart_ ? std::max(0.0, time - *videoStart_) : 0.0;
+    const double left = std::max(0.0, kVideoSeconds - elapsed);
+    list.fill(CanvasRect::canvas(), {0, 0, 0, 255});
+    list.sprite("sky", at({960, 520}, {1600, 900}));
+    // A balloon drifts up through the "video".
+    const float rise = float(std::fmod(elapsed, kVideoSeconds) / kVideoSeconds);
+    list.sprite("balloon_purple", at({760, 860 - 600 * rise}, {180, 225}));
+    list.sprite("balloon_yellow", at({1180, 960 - 650 * rise}, {150, 188}));
+    list.sprite("credit", at({960, 520}, {220, 220}));
+    list.text("Rewarded video", at({960, 160}, {1200, 100}), style(70));
+    const std::string status =
+        left > 0 ? "Reward in " + std::to_string(int(std::ceil(left))) : "Reward earned!";
+    list.text(status, at({960, 760}, {1000, 80}), style(54, {255, 226, 120, 255}));
+    const float done = float(1 - left / kVideoSeconds);
+    list.fill(at({960, 1000}, {1600, 16}), {255, 255, 255, 70});
+    list.fill(at({160 + 800 * done, 1000}, {1600 * done, 16}), {255, 138, 31, 255});
+    addClose(list);
+}
+
+}  // namespace skypop

@@ -1,0 +1,69 @@
+#pragma once
+// One frame as the player sees it, in canvas units: what to draw, back to front, and where
+// the adverts on screen take presses. A front end rasterises the items in order (sprites by
+// their ids with the game's art, filled rectangles, texts) and knows nothing of the game.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Ui.hpp"
+#include "view/Canvas.hpp"
+
+namespace skypop {
+
+struct TextStyle {
+    float size = 40;  // canvas units
+    Rgba colour{255, 255, 255, 255};
+    Label::Align align = Label::Align::Centre;
+    bool bold = true;
+    bool shadow = true;  // a soft dark copy behind, so light text reads on the sky
+};
+
+struct DrawItem {
+    enum class Kind : std::uint8_t {
+        Sprite,  // the art of `sprite` stretched over `rect`, tinted by `colour`
+        Fill,    // `rect` filled with `colour`
+        Text,    // `text` inside `rect`: aligned across it, centred down it, wrapped at its width
+    };
+    Kind kind = Kind::Fill;
+    CanvasRect rect;
+    Rgba colour;
+    std::string sprite;
+    std::string text;
+    TextStyle style;
+};
+
+// A place where a press goes to an advert instead of the game.
+struct HitBox {
+    enum class Action : std::uint8_t {
+        CloseAdvert,  // the close button of the advert on screen
+        Absorb,       // the rest of an advert: the press goes nowhere
+    };
+    CanvasRect rect;
+    Action action;
+};
+
+class DrawList {
+public:
+    void clear() {
+        items_.clear();
+        hitBoxes_.clear();
+    }
+    void sprite(std::string id, const CanvasRect& rect, Rgba tint = {});
+    void fill(const CanvasRect& rect, Rgba colour);
+    void text(std::string text, const CanvasRect& rect, const TextStyle& style);
+    // Boxes are tested in the order added: the first that holds the point takes the press.
+    void hitBox(const CanvasRect& rect, HitBox::Action action) {
+        hitBoxes_.push_back({rect, action});
+    }
+
+    const std::vector<DrawItem>& items() const { return items_; }
+    const std::vector<HitBox>& hitBoxes() const { return hitBoxes_; }
+
+private:
+    std::vector<DrawItem> items_;
+    std::vector<HitBox> hitBoxes_;
+};
+
+}  // namespace skypop

@@ -1,0 +1,174 @@
+#include "view/SceneView.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Camera.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Ui.hpp"
+
+namespace skypop::scene_view {
+
+namespace {
+
+constexpr const char* kBackdrop = "sky";
+constexpr const char* kButton = "button";
+constexpr const char* kButtonPressed = "button_pressed";
+// How far the face of the "button" art sinks when pressed, as a share of its height.
+constexpr float kPressedSink = 0.068f;
+// A control that cannot be pressed is drawn this much darker.
+constexpr float kInactiveShade = 0.7f;
+// Other art looks pressed by shrinking this much on each side and darkening.
+constexpr float kPressedInset = 0.03f;
+constexpr float kPressedShade = 0.82f;
+
+bool isBackdrop(const GameObject& o) {
+    const Image* image = o.get<Image>();
+    return image && image->sprite.id == kBackdrop && !o.get<Button>();
+}
+
+// Drawn: alive and shown (scene.objects() holds no templates).
+bool shown(const GameObject& o) {
+    return o.activeInHierarchy() && !o.dying() && !o.dead();
+}
+
+Rgba shade(Rgba c, float by) {
+    return {std::uint8_t(c.r * by), std::uint8_t(c.g * by), std::uint8_t(c.b * by), c.a};
+}
+
+const Button* pressedAncestor(const GameObject& o) {
+    for (const GameObject* a = o.parent(); a; a = a->parent()) {
+        if (const Button* b = a->get<Button>(); b && b->pressed) return b;
+    }
+    return nullptr;
+}
+
+void addImage(const GameObject& object, const Placed& at, DrawList& list) {
+    const Image& image = *object.get<Image>();
+    // An image without a sprite is a plain coloured rectangle (a dimming veil, a bar).
+    if (image.sprite.empty()) {
+        list.fill(at.rect, image.tint);
+    } else {
+        list.sprite(image.sprite.id, at.rect, image.tint);
+    }
+}
+
+void addButton(const GameObject& object, const Button& button, const Placed& at, DrawList& list) {
+    const Image* image = object.get<Image>();
+    Rgba tint = image ? image->tint : Rgba{};
+    const Sprite& sprite = button.image.empty() && image ? image->sprite : button.image;
+    if (sprite.empty()) return;
+    if (!button.interactable) tint = shade(tint, kInactiveShade);
+    if (!button.pressed) {
+        list.sprite(sprite.id, at.rect, tint);
+    } else if (sprite.id == kButton) {
+        list.sprite(kButtonPressed, at.rect, tint);
+    } else {
+        const CanvasRect& r = at.rect;
+        list.sprite(sprite.id,
+                    {r.x + r.w * kPressedInset, r.y + r.h * kPressedInset,
+                     r.w * (1 - 2 * kPressedInset), r.h * (1 - 2 * kPressedInset)},
+                    shade(tint, kPressedShade));
+    }
+}
+
+void addLabel(const GameObject& object, const Label& label, const Placed& at, DrawList& list) {
+    if (!label.drawn || label.text.empty()) return;
+    CanvasRect rect = at.rect;
+    const Button* own = object.get<Button>();
+    // The text on a pressed "button" sinks with its face.
+    if (const Button* b = own && own->pressed ? own : pressedAncestor(object)) {
+        if (const auto button = place(b->object()); button && b->image.id == kButton) {
+            rect.y += button->rect.h * kPressedSink;
+        }
+    }
+    TextStyle style;
+    style.size = label.fontSize * at.scaleY;
+    style.colour = label.colour;
+    style.align = label.align;
+    style.bold = label.fontSize >= 30;
+    list.text(label.text, rect, style);
+}
+
+void addWorld(const Scene& scene, DrawList& list) {
+    struct WorldSprite {
+        int order;
+        float z;
+        std::uint64_t id;
+        const GameObject* object;
+        const SpriteRenderer* sprite;
+    };
+    std::vector<WorldSprite> sprites;
+    for (const GameObject* o : scene.objects()) {
+        if (!shown(*o)) continue;
+        const SpriteRenderer* s = o->get<SpriteRenderer>();
+        if (!s || s->sprite.empty()) continue;
+        sprites.push_back({s->order, o->position().z, o->id(), o, s});
+    }
+    std::sort(sprites.begin(), sprites.end(), [](const WorldSprite& a, const WorldSprite& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;  // farther first
+        return a.id < b.id;
+    });
+    const float unit = camera::kPixelsPerUnit;
+    for (const WorldSprite& w : sprites) {
+        const Vec3 p = w.object->position();
+        const Vec3 scale = w.object->scale();
+        const Vec2 size{w.sprite->size.x * std::fabs(scale.x) * unit,
+                        w.sprite->size.y * std::fabs(scale.y) * unit};
+        list.sprite(w.sprite->sprite.id,
+                    CanvasRect::centred(camera::worldToCanvas({p.x, p.y}), size), w.sprite->tint);
+    }
+}
+
+}  // namespace
+
+std::optional<Placed> place(const GameObject& object) {
+    const GameObject* owner = &object;
+    const Layout* layout = object.get<Layout>();
+    if (!layout && object.get<Label>() && object.parent()) {
+        owner = object.parent();
+        layout = owner->get<Layout>();
+    }
+    if (!layout) return std::nullopt;
+    Vec2 centre = layout->centre;
+    Vec2 size{layout->size.x * std::fabs(layout->scale.x),
+              layout->size.y * std::fabs(layout->scale.y)};
+    float scaleY = std::fabs(layout->scale.y);
+    for (const GameObject* a = owner->parent(); a; a = a->parent()) {
+        const Layout* outer = a->get<Layout>();
+        if (!outer) continue;
+        const float sx = std::fabs(outer->scale.x), sy = std::fabs(outer->scale.y);
+        centre = {outer->centre.x + (centre.x - outer->centre.x) * sx,
+                  outer->centre.y + (centre.y - outer->centre.y) * sy};
+        size = {size.x * sx, size.y * sy};
+        scaleY *= sy;
+    }
+    return Placed{CanvasRect::centred(centre, size), scaleY};
+}
+
+void addField(const Scene& scene, DrawList& list) {
+    list.fill(CanvasRect::canvas(), kCanvasColour);
+    for (const GameObject* o : scene.objects()) {
+        if (!shown(*o) || !isBackdrop(*o)) continue;
+        if (const auto at = place(*o)) list.sprite(kBackdrop, at->rect, o->get<Image>()->tint);
+    }
+    addWorld(scene, list);
+}
+
+void addInterface(const Scene& scene, DrawList& list) {
+    for (const GameObject* o : scene.objects()) {
+        if (!shown(*o) || isBackdrop(*o)) continue;
+        const auto at = place(*o);
+        if (!at) continue;
+        if (const Button* button = o->get<Button>()) {
+            addButton(*o, *button, *at, list);
+        } else if (o->get<Image>()) {
+            addImage(*o, *at, list);
+        }
+        if (const Label* label = o->get<Label>()) addLabel(*o, *label, *at, list);
+    }
+}
+
+}  // namespace skypop::scene_view
