@@ -40,6 +40,10 @@ public:
     void update() override { ++updates; }
     void onTap() override { note("tap"); }
     void onContact(GameObject& other) override { note("contact " + other.name()); }
+    void onApplicationEvent(AppEvent event) override {
+        const char* names[] = {"focus lost", "focus regained", "back"};
+        note(names[static_cast<int>(event)]);
+    }
     void onDestroy() override {
         // The rest of the scene can still be looked up while it is torn down.
         note(std::string("destroy") + (find<Keeper>() ? " sees keeper" : ""));
@@ -57,6 +61,17 @@ public:
     static void bind(Binder<Tappable>&) {}
     std::string label;
     void onTap() override { journal.push_back(label + ": tap"); }
+};
+
+// Tapped, it tells the front ends it was popped, and goes.
+class Poppable : public Behaviour<Poppable> {
+public:
+    static constexpr const char* kClassName = "Poppable";
+    static void bind(Binder<Poppable>&) {}
+    void onTap() override {
+        postEvent(EventKind::Popped, object());
+        destroy(object());
+    }
 };
 
 class Ticker : public Behaviour<Ticker> {
@@ -379,6 +394,59 @@ TEST(Engine, BindingsResolveThroughTheBindHook) {
     EXPECT_EQ(info.field("target")->dump(c), nullptr);
     EXPECT_TRUE(info.hasTap && info.hasContact && info.hasUpdate);
     EXPECT_FALSE(ClassDB::of<Keeper>().hasUpdate);
+}
+
+TEST(Engine, EventsDescribeWhatTheyHappenedToAndLastOneFrame) {
+    World w([](Scene& s) {
+        GameObject& balloon = s.create("balloon").setPosition({2, -3, 0});
+        balloon.setScale({2, 1, 1});
+        auto& sprite = balloon.add<SpriteRenderer>();
+        sprite.sprite = {"balloon_red"};
+        sprite.size = {1.5f, 1.9f};
+        balloon.add<Poppable>();
+        s.create("unseen").setPosition({-1, 4, 0}).add<Poppable>();
+    });
+    EXPECT_TRUE(w.engine.events().empty());
+    const std::uint64_t balloon = w.scene().findByName("balloon")->id();
+    const std::uint64_t unseen = w.scene().findByName("unseen")->id();
+    w.engine.tapObject(balloon);
+    w.engine.tapObject(unseen);
+    w.engine.step();
+    const auto events = w.engine.events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, EventKind::Popped);
+    EXPECT_EQ(events[0].object, balloon);
+    EXPECT_EQ(events[0].at.x, 2);
+    EXPECT_EQ(events[0].at.y, -3);
+    EXPECT_EQ(events[0].sprite.id, "balloon_red");
+    EXPECT_EQ(events[0].size.x, 3) << "drawn at its object's scale";
+    EXPECT_EQ(events[0].size.y, 1.9f);
+    EXPECT_EQ(events[1].object, unseen);
+    EXPECT_TRUE(events[1].sprite.empty());
+    EXPECT_EQ(events[1].at.y, 4);
+    w.engine.step();
+    EXPECT_TRUE(w.engine.events().empty()) << "a frame's events go when the next one steps";
+}
+
+TEST(Engine, ApplicationEventsReachEveryLiveHandlerWithTheNextFramesInput) {
+    World w([](Scene& s) {
+        probe(s, "first");
+        probe(s, "hidden").object().setActive(false);
+        s.createTemplate("template").add<Probe>().label = "template";
+        probe(s, "second");
+        probe(s, "leaving");
+    });
+    w.scene().destroy(*w.scene().findByName("leaving"));
+    journal.clear();
+    w.engine.applicationEvent(AppEvent::FocusLost);
+    w.engine.applicationEvent(AppEvent::Back);
+    EXPECT_TRUE(journal.empty()) << "nothing before the frame runs";
+    w.engine.step();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"first: focus lost", "second: focus lost", "first: back",
+                                        "second: back", "leaving: destroy"}));
+    EXPECT_TRUE(ClassDB::of<Probe>().hasAppEvent);
+    EXPECT_FALSE(ClassDB::of<Keeper>().hasAppEvent);
 }
 
 TEST(Random, RangesKeepToTheirEnds) {

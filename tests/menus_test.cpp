@@ -31,6 +31,11 @@ struct Level : Game {
     std::string symbol() { return the<MenuManager>().txtPause->text; }
     AudioSource& tune() { return *the<Sounds>().bg.get(); }
     bool quitPanelShown() { return active(the<MenuManager>().PnlGameClose); }
+    // What the player does outside the field, as a front end hands it to the engine.
+    void tell(AppEvent event) {
+        engine.applicationEvent(event);
+        step();
+    }
 };
 
 TEST(Sound, TheStoredSettingDecidesTheTuneAndTheEffects) {
@@ -116,6 +121,34 @@ TEST(QuitPanel, ConfirmingQuitsTheGame) {
     EXPECT_TRUE(g.engine.quitRequested());
 }
 
+TEST(ApplicationEvents, LosingFocusPausesARunningGameAndComingBackResumesNothing) {
+    Level g;
+    g.tell(AppEvent::FocusLost);
+    EXPECT_FALSE(g.running());
+    EXPECT_EQ(g.symbol(), "<>");
+    EXPECT_FALSE(g.tune().isPlaying());
+    g.tell(AppEvent::FocusLost);
+    EXPECT_FALSE(g.running()) << "a second loss must not toggle play back on";
+    g.tell(AppEvent::FocusRegained);
+    EXPECT_FALSE(g.running()) << "the player resumes when he is ready";
+    EXPECT_FALSE(g.quitPanelShown());
+}
+
+TEST(ApplicationEvents, BackAsksAsTheQuitButtonDoesAndBackAgainStays) {
+    for (const bool pausedBefore : {false, true}) {
+        SCOPED_TRACE(pausedBefore ? "paused before" : "running before");
+        Level g;
+        if (pausedBefore) g.click("Pause");
+        g.tell(AppEvent::Back);
+        EXPECT_TRUE(g.quitPanelShown());
+        EXPECT_FALSE(g.running());
+        g.tell(AppEvent::Back);
+        EXPECT_FALSE(g.quitPanelShown());
+        EXPECT_EQ(g.running(), !pausedBefore);
+        EXPECT_FALSE(g.engine.quitRequested());
+    }
+}
+
 // Wins level 1 by popping its ten balloons.
 void winLevelOne(Level& g) {
     for (int i = 0; i < 10; ++i) {
@@ -168,6 +201,19 @@ TEST(Outcome, ALostAttemptCanNoLongerBeWon) {
     EXPECT_EQ(g.the<FinishWall>().clickCount, 0);
     EXPECT_FALSE(g.active(g.the<FinishWall>().Pnlvictorius));
     EXPECT_EQ(g.prefs.getInt("MaxLevel"), 1);
+}
+
+TEST(Outcome, AfterAnOutcomeBackStillAsksAndNoApplicationEventStartsPlay) {
+    Level g;
+    winLevelOne(g);
+    for (AppEvent event : {AppEvent::FocusLost, AppEvent::FocusRegained, AppEvent::Back}) {
+        g.tell(event);
+        EXPECT_FALSE(g.running());
+    }
+    EXPECT_TRUE(g.quitPanelShown());
+    g.tell(AppEvent::Back);
+    EXPECT_FALSE(g.quitPanelShown());
+    EXPECT_FALSE(g.running());
 }
 
 TEST(Outcome, AnOutcomeReachedWhilePausedKeepsPlayStopped) {

@@ -1,0 +1,79 @@
+// The desktop program where no window can be seen: without a display it says so and exits 2
+// at once, instead of running unseen on one of SDL's stand-in drivers; a video driver the user
+// names in SDL_VIDEODRIVER still wins, and what it draws can be written as a compressed PNG.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace skypop {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Outcome {
+    int code = -1;
+    std::string err;
+};
+
+class DesktopProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("skypop-desktop-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+    // The program with no display in its environment; `timeout` ends it (code 124) should it
+    // run on unseen. The sanitizers' leak check is off: SDL's libraries keep what they load.
+    Outcome run(const std::string& environment, const std::string& arguments) const {
+        const fs::path err = dir / "stderr.txt";
+        const std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+            "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " +
+            environment + " timeout 60 '" + SKYPOP_DESKTOP + "' " + arguments + " >/dev/null 2>'" +
+            err.string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(err)};
+    }
+    fs::path dir;
+};
+
+TEST_F(DesktopProgram, WithoutADisplayItSaysSoAndStops) {
+    const Outcome o = run("", "--memory");
+    EXPECT_EQ(o.code, 2) << o.err;
+    EXPECT_NE(o.err.find("no display"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("xvfb-run"), std::string::npos) << o.err;
+}
+
+TEST_F(DesktopProgram, ADriverNamedByTheUserWinsAndItsScreenshotIsACompressedPng) {
+    const fs::path shot = dir / "shot.png", script = dir / "script.txt";
+    std::ofstream(script) << "load Game\nseconds 2\nscreenshot " << shot.string() << "\n";
+    const Outcome o =
+        run("SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software",
+            "--memory --windowed 1280x720 --ads manual --script '" + script.string() + "'");
+    ASSERT_EQ(o.code, 0) << o.err;
+    // ImageMagick reads it back at the window's size.
+    const fs::path size = dir / "size.txt";
+    const std::string identify =
+        "identify -format '%w %h' '" + shot.string() + "' >'" + size.string() + "'";
+    ASSERT_EQ(std::system(identify.c_str()), 0);
+    EXPECT_EQ(readAll(size), "1280 720");
+    EXPECT_LT(fs::file_size(shot), 1280u * 720u * 3u / 10u) << "a tenth of the raw pixels at most";
+}
+
+}  // namespace
+}  // namespace skypop

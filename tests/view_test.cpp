@@ -1,0 +1,382 @@
+// What every front end shows, as the presentation lists it: the order of a frame's draw list,
+// what is left out of it (only what cannot be seen), buttons held down, the bursts fed by the
+// engine's events, the adverts with the boxes where they take presses, and the way from a
+// window pixel to the canvas and the world.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/Camera.hpp"
+#include "platform/Headless.hpp"
+#include "platform/Platform.hpp"
+#include "scenes/SceneKit.hpp"
+#include "view/Letterbox.hpp"
+#include "view/Presentation.hpp"
+#include "view/SceneView.hpp"
+
+namespace skypop {
+namespace {
+
+std::vector<std::string> heard;  // what the scene's Ear was told, in order
+
+// Tapped, it goes the way its `kind` says and tells the front ends so.
+class Goes : public Behaviour<Goes> {
+public:
+    static constexpr const char* kClassName = "Goes";
+    static void bind(Binder<Goes>&) {}
+    EventKind kind = EventKind::Popped;
+    void onTap() override {
+        postEvent(kind, object());
+        destroy(object());
+    }
+};
+
+// Hears the application events and the clicks of the buttons bound to it.
+class Ear : public Behaviour<Ear> {
+public:
+    static constexpr const char* kClassName = "Ear";
+    static void bind(Binder<Ear>& b) { b.method("Click", &Ear::Click); }
+    void onApplicationEvent(AppEvent event) override {
+        heard.push_back(event == AppEvent::Back ? "back" : "focus");
+    }
+    void Click() { heard.push_back("click"); }
+};
+
+GameObject& worldSprite(Scene& s, std::string name, std::string sprite, Vec3 at, int order = 0) {
+    GameObject& o = s.create(std::move(name)).setPosition(at);
+    kit::sprite(o, std::move(sprite), {1.5f, 1.9f}, 0.75f);
+    o.get<SpriteRenderer>()->order = order;
+    return o;
+}
+
+// One of each kind of thing a frame shows, in a scene of its own.
+void buildStage(Scene& s) {
+    s.create("Ear").add<Ear>();
+    kit::backdrop(s, "Sky", "sky");
+    worldSprite(s, "near", "balloon_red", {0, 0, 0});
+    worldSprite(s, "effect", "bomb_effect", {0, 0, 0}, 1);
+    worldSprite(s, "far", "balloon_blue", {4, 0, 5});
+    worldSprite(s, "below the field", "balloon_green", {0, -10, 0});
+    worldSprite(s, "on the edge", "balloon_yellow", {0, -7.2f, 0});
+    worldSprite(s, "hidden", "balloon_purple", {2, 2, 0}).setActive(false);
+    GameObject& panel = kit::panel(s, "Panel", {{400, 300}, {400, 200}}, "panel");
+    kit::label(s, "Title", "Hello", {{400, 260}, {380, 60}}, 40, &panel);
+    kit::label(s, "Unsaid", "Nothing", {{400, 330}, {380, 60}}, 40, &panel).drawn = false;
+    Button& go = kit::button(s, "Go", "button", {{1200, 800}, {300, 120}}, {"Ear.Click"});
+    kit::label(s, "Go text", "Go", {{1200, 796}, {300, 120}}, 52, &go.object());
+    kit::button(s, "Star", "star_lit", {{1600, 800}, {200, 200}}, {"Ear.Click"});
+    GameObject& closed = kit::panel(s, "Closed", {{960, 540}, {600, 400}}, "panel", false);
+    kit::button(s, "Inside closed", "button", {{960, 540}, {200, 100}}, {}, &closed);
+    kit::panel(s, "Veil", {{300, 900}, {400, 80}}, "").get<Image>()->tint = {0, 0, 0, 100};
+}
+
+struct Stage : Headless {
+    explicit Stage(EngineOptions options = {})
+        : Headless(SceneRegistry().add("Stage", 0, buildStage), {}, options) {
+        heard.clear();
+        open("Stage");
+    }
+    const DrawList& frame() {
+        view.observe(engine);
+        return view.frame(engine);
+    }
+    // Each item as a word: a sprite's id, "fill", or the text shown.
+    std::vector<std::string> words() {
+        std::vector<std::string> out;
+        for (const DrawItem& item : frame().items()) out.push_back(word(item));
+        return out;
+    }
+    static std::string word(const DrawItem& item) {
+        switch (item.kind) {
+            case DrawItem::Kind::Sprite:
+                return item.sprite;
+            case DrawItem::Kind::Fill:
+                return "fill";
+            case DrawItem::Kind::Text:
+                return "\"" + item.text + "\"";
+        }
+        return {};
+    }
+    const DrawItem* find(const std::string& w) {
+        const auto& items = frame().items();
+        const auto it = std::find_if(items.begin(), items.end(),
+                                     [&](const DrawItem& item) { return word(item) == w; });
+        return it == items.end() ? nullptr : &*it;
+    }
+    Vec2 centreOf(const std::string& name) {
+        const auto at = scene_view::place(*scene().findByName(name));
+        return {at->rect.x + at->rect.w / 2, at->rect.y + at->rect.h / 2};
+    }
+    void tap(const std::string& name, EventKind kind) {
+        GameObject& o = *scene().findByName(name);
+        o.add<Goes>().kind = kind;
+        engine.tapObject(o.id());
+        step();
+    }
+
+    Presentation view;
+};
+
+void expectRect(const CanvasRect& r, CanvasRect want) {
+    EXPECT_FLOAT_EQ(r.x, want.x);
+    EXPECT_FLOAT_EQ(r.y, want.y);
+    EXPECT_FLOAT_EQ(r.w, want.w);
+    EXPECT_FLOAT_EQ(r.h, want.h);
+}
+
+TEST(DrawList, FieldThenWorldByOrderAndDepthThenInterfaceInCreationOrder) {
+    Stage s;
+    EXPECT_EQ(s.words(),
+              (std::vector<std::string>{"fill", "sky", "balloon_blue", "balloon_red",
+                                        "balloon_yellow", "bomb_effect", "panel", "\"Hello\"",
+                                        "button", "\"Go\"", "star_lit", "fill"}));
+    const auto& items = s.frame().items();
+    EXPECT_EQ(items.front().colour, scene_view::kCanvasColour);
+    expectRect(items.front().rect, CanvasRect::canvas());
+    expectRect(items[1].rect, CanvasRect::canvas());
+    // A balloon 1.5 x 1.9 units at the origin: 120 x 152 canvas units at the canvas's centre.
+    expectRect(s.find("balloon_red")->rect, {900, 464, 120, 152});
+    const DrawItem& title = *s.find("\"Hello\"");
+    expectRect(title.rect, {210, 230, 380, 60});
+    EXPECT_EQ(title.style.size, 40);
+    EXPECT_TRUE(title.style.bold);
+    EXPECT_EQ(items.back().colour, (Rgba{0, 0, 0, 100})) << "an image without art is a fill";
+}
+
+TEST(DrawList, CullingLeavesOutOnlyWhatCannotBeSeen) {
+    Stage s;
+    Random spread(11);
+    std::vector<std::pair<std::string, bool>> placed;  // name, seen
+    for (int i = 0; i < 300; ++i) {
+        const Vec3 at{spread.range(-16.0f, 16.0f), spread.range(-10.0f, 10.0f), 0};
+        const std::string name = "sprite " + std::to_string(i);
+        worldSprite(s.scene(), name, "coin", at);
+        // Seen when its 1.5 x 1.9 box reaches into the 24 x 13.5 units the canvas shows.
+        const bool seen = std::abs(at.x) < camera::kWorldHalfWidth + 0.75f &&
+                          std::abs(at.y) < camera::kWorldHalfHeight + 0.95f;
+        placed.emplace_back(name, seen);
+    }
+    const auto& items = s.frame().items();
+    const auto coins = std::count_if(items.begin(), items.end(),
+                                     [](const DrawItem& item) { return item.sprite == "coin"; });
+    const auto seen =
+        std::count_if(placed.begin(), placed.end(), [](const auto& p) { return p.second; });
+    ASSERT_GT(seen, 50);
+    ASSERT_LT(seen, 300);
+    EXPECT_EQ(coins, seen);
+    for (const DrawItem& item : items) {
+        EXPECT_TRUE(item.rect.overlaps(CanvasRect::canvas())) << Stage::word(item);
+    }
+    // Wholly transparent, it is not drawn either.
+    s.scene().findByName("near")->get<SpriteRenderer>()->tint.a = 0;
+    EXPECT_EQ(s.find("balloon_red"), nullptr);
+}
+
+TEST(DrawList, AButtonHeldDownIsDrawnPressedUntilItIsLetGo) {
+    Stage s;
+    const CanvasRect go = s.find("button")->rect;
+    const CanvasRect goText = s.find("\"Go\"")->rect;
+    const CanvasRect star = s.find("star_lit")->rect;
+
+    s.engine.pointerDown(s.centreOf("Go"));
+    s.step();
+    ASSERT_EQ(s.find("button"), nullptr);
+    expectRect(s.find("button_pressed")->rect, go);
+    EXPECT_FLOAT_EQ(s.find("\"Go\"")->rect.y, goText.y + go.h * 0.068f) << "the text sinks";
+    s.engine.pointerUp(s.centreOf("Go"));
+    s.step();
+    EXPECT_NE(s.find("button"), nullptr);
+    EXPECT_FLOAT_EQ(s.find("\"Go\"")->rect.y, goText.y);
+    EXPECT_EQ(heard, std::vector<std::string>{"click"});
+
+    // Other art shrinks a little and darkens.
+    s.engine.pointerDown(s.centreOf("Star"));
+    s.step();
+    const DrawItem& pressed = *s.find("star_lit");
+    EXPECT_GT(pressed.rect.x, star.x);
+    EXPECT_LT(pressed.rect.w, star.w);
+    EXPECT_FLOAT_EQ(pressed.rect.x + pressed.rect.w / 2, star.x + star.w / 2);
+    EXPECT_LT(pressed.colour.r, 255);
+    EXPECT_EQ(pressed.colour.a, 255);
+}
+
+TEST(DrawList, PopsAndClearingsInViewBurstBetweenTheWorldAndTheInterface) {
+    struct Case {
+        const char* name;
+        EventKind kind;
+        bool bursts;
+    };
+    for (const Case c : {Case{"near", EventKind::Popped, true},
+                         {"near", EventKind::Cleared, true},
+                         {"near", EventKind::Escaped, false},
+                         {"below the field", EventKind::Cleared, false}}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(int(c.kind)));
+        Stage s;
+        s.tap(c.name, c.kind);
+        const std::vector<std::string> words = s.words();
+        const auto ring = std::find(words.begin(), words.end(), "ring");
+        ASSERT_EQ(ring != words.end(), c.bursts);
+        EXPECT_EQ(s.view.bursts().active(), c.bursts ? 1u : 0u);
+        s.frame();  // a second look at the same frame adds nothing
+        EXPECT_EQ(s.view.bursts().active(), c.bursts ? 1u : 0u);
+        if (!c.bursts) continue;
+        const auto effect = std::find(words.begin(), words.end(), "bomb_effect");
+        const auto panel = std::find(words.begin(), words.end(), "panel");
+        EXPECT_LT(effect, ring);
+        EXPECT_LT(ring, panel);
+        // In the red of the balloon that went.
+        const DrawItem& drawn = *s.find("ring");
+        EXPECT_GT(drawn.colour.r, drawn.colour.b);
+        s.step(int(PopBursts::kSeconds * 60) + 2);
+        EXPECT_EQ(s.find("ring"), nullptr) << "the burst is over";
+    }
+}
+
+TEST(AdOverlay, ABannerTakesThePressesOnItAndNoOthers) {
+    Stage s;
+    auto banner = s.engine.ads().createBanner("banner", BannerPosition::Bottom);
+    banner->load({});
+    s.engine.ads().fill("banner");
+    banner->show();
+    const DrawList& list = s.frame();
+    ASSERT_EQ(list.hitBoxes().size(), 1u);
+    expectRect(list.hitBoxes()[0].rect, {475, 980, 970, 100});
+    EXPECT_EQ(list.hitBoxes()[0].action, HitBox::Action::Absorb);
+
+    // A button under the banner does not hear a press on it, one beside it does.
+    s.scene().findByName("Go")->get<Layout>()->centre = {960, 1000};
+    const auto press = [&s](Vec2 p) {
+        s.view.press(s.engine, p);
+        s.view.release(s.engine, p);
+        s.step();
+    };
+    press({960, 1000});
+    EXPECT_TRUE(heard.empty());
+    press(s.centreOf("Star"));
+    EXPECT_EQ(heard, std::vector<std::string>{"click"});
+    banner->destroy();
+    press({960, 1000});
+    EXPECT_EQ(heard, (std::vector<std::string>{"click", "click"})) << "the banner has gone";
+}
+
+TEST(AdOverlay, AFullScreenAdvertTakesEveryPressAndClosesByItsCloseBox) {
+    Stage s;
+    auto advert = s.engine.ads().createInterstitial("inter");
+    advert->load({});
+    s.engine.ads().fill("interstitial");
+    advert->show();
+    const DrawList& list = s.frame();
+    ASSERT_EQ(list.hitBoxes().size(), 2u);
+    const HitBox close = list.hitBoxes()[0];
+    EXPECT_EQ(close.action, HitBox::Action::CloseAdvert);
+    EXPECT_EQ(list.hitBoxes()[1].action, HitBox::Action::Absorb);
+    expectRect(list.hitBoxes()[1].rect, CanvasRect::canvas());
+    EXPECT_EQ(s.words().back(), "\"X\"") << "the advert is drawn over everything";
+
+    // A press on the button behind it goes nowhere, and the advert stays.
+    s.view.press(s.engine, s.centreOf("Go"));
+    s.view.release(s.engine, s.centreOf("Go"));
+    s.step();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(s.engine.ads().onScreen(), AdKind::Interstitial);
+    // Its close box closes it; the release that follows is the advert's too.
+    const Vec2 x{close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2};
+    s.view.press(s.engine, x);
+    EXPECT_EQ(s.engine.ads().onScreen(), std::nullopt);
+    s.view.release(s.engine, x);
+    s.step();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(s.frame().hitBoxes().empty());
+}
+
+TEST(AdOverlay, BackClosesTheAdvertOnScreenElseReachesTheScene) {
+    Stage s;
+    s.engine.ads().rewardedVideo().load({}, "video");
+    s.engine.ads().fill("rewarded");
+    s.engine.ads().rewardedVideo().show();
+    ASSERT_EQ(s.engine.ads().onScreen(), AdKind::Rewarded);
+    s.view.back(s.engine);
+    s.step();
+    EXPECT_EQ(s.engine.ads().onScreen(), std::nullopt);
+    EXPECT_TRUE(heard.empty());
+    s.view.back(s.engine);
+    s.step();
+    EXPECT_EQ(heard, std::vector<std::string>{"back"});
+}
+
+TEST(AdOverlay, AVideoWatchedToTheEndPaysOnceAndOnlyInAutoMode) {
+    for (const AdMode mode : {AdMode::Manual, AdMode::Auto}) {
+        SCOPED_TRACE(mode == AdMode::Auto ? "auto" : "manual");
+        EngineOptions options;
+        options.ads = mode;
+        Stage s(options);
+        RewardedVideo& video = s.engine.ads().rewardedVideo();
+        int paid = 0;
+        video.onRewarded([&paid](const std::string&, double) { ++paid; });
+        video.load({}, "video");
+        s.engine.ads().fill("rewarded");
+        video.show();
+        ASSERT_EQ(s.engine.ads().onScreen(), AdKind::Rewarded);
+        s.frame();
+        EXPECT_NE(s.find("\"Reward in 5\""), nullptr);
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            s.step();
+            s.frame();
+        }
+        EXPECT_NE(s.find("\"Reward in 1\""), nullptr);
+        for (int frame = 0; frame < 2 * 60; ++frame) {
+            s.step();
+            s.frame();
+        }
+        EXPECT_NE(s.find("\"Reward earned!\""), nullptr);
+        EXPECT_EQ(paid, mode == AdMode::Auto ? 1 : 0);
+    }
+}
+
+TEST(Letterbox, WindowPixelsMapToTheCanvasAndTheWorld) {
+    struct Case {
+        int width, height;
+        float scale, left, top;
+    };
+    for (const Case c : {Case{1280, 720, 2.0f / 3, 0, 0},
+                         Case{1000, 1000, 1000.0f / 1920, 0, (1000 - 1080 * 1000.0f / 1920) / 2},
+                         Case{3000, 1080, 1, 540, 0}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const Letterbox box = Letterbox::fit(c.width, c.height);
+        EXPECT_FLOAT_EQ(box.scale, c.scale);
+        EXPECT_NEAR(box.left, c.left, 1e-3);
+        EXPECT_NEAR(box.top, c.top, 1e-3);
+        const Vec2 middle = box.toCanvas(c.width / 2.0f, c.height / 2.0f);
+        EXPECT_FLOAT_EQ(middle.x, 960);
+        EXPECT_FLOAT_EQ(middle.y, 540);
+        const Vec2 topRight = box.toWorld(c.left + 1920 * c.scale, c.top);
+        EXPECT_NEAR(topRight.x, camera::kWorldHalfWidth, 1e-3);
+        EXPECT_NEAR(topRight.y, camera::kWorldHalfHeight, 1e-3);
+        const PixelRect canvas = box.canvas();
+        EXPECT_NEAR(canvas.x, c.left, 1e-3);
+        EXPECT_FLOAT_EQ(canvas.w, 1920 * c.scale);
+    }
+}
+
+TEST(Presentation, APressOnTheBarsOutsideTheCanvasReachesNothing) {
+    Stage s;
+    // A balloon on the top edge: a press just above the canvas would be within its reach.
+    GameObject& balloon =
+        s.scene().findByName("near")->setPosition({0, camera::kWorldHalfHeight, 0});
+    balloon.add<Goes>();
+    const Vec2 at = camera::worldToCanvas({0, camera::kWorldHalfHeight});
+    for (const Vec2 p : {Vec2{at.x, at.y - 5}, at}) {
+        s.view.press(s.engine, p);
+        s.view.release(s.engine, p);
+        s.step();
+    }
+    ASSERT_EQ(s.engine.events().size(), 1u) << "only the press on the canvas popped it";
+    EXPECT_EQ(s.scene().findByName("near"), nullptr);
+}
+
+}  // namespace
+}  // namespace skypop
