@@ -56,21 +56,20 @@ void AdOverlay::update(AdNetwork& ads, double time) {
     }
 }
 
-void AdOverlay::addHitBoxes(DrawList& list, const AdNetwork& ads) {
+std::vector<HitBox> AdOverlay::hitBoxes(const AdNetwork& ads) {
     if (ads.onScreen()) {
-        list.hitBox(at(kClose, {kCloseReach, kCloseReach}), HitBox::Action::CloseAdvert);
-        list.hitBox(CanvasRect::canvas(), HitBox::Action::Absorb);
-        return;
+        return {{at(kClose, {kCloseReach, kCloseReach}), HitBox::Action::CloseAdvert},
+                {CanvasRect::canvas(), HitBox::Action::Absorb}};
     }
+    std::vector<HitBox> boxes;
     for (BannerPosition position : ads.visibleBanners()) {
-        list.hitBox(at(bannerCentre(position), kBannerSize), HitBox::Action::Absorb);
+        boxes.push_back({at(bannerCentre(position), kBannerSize), HitBox::Action::Absorb});
     }
+    return boxes;
 }
 
 bool AdOverlay::press(AdNetwork& ads, Vec2 p) const {
-    DrawList boxes;
-    addHitBoxes(boxes, ads);
-    for (const HitBox& box : boxes.hitBoxes()) {
+    for (const HitBox& box : hitBoxes(ads)) {
         if (!box.rect.contains(p)) continue;
         if (box.action == HitBox::Action::CloseAdvert) ads.close();
         return true;
@@ -89,7 +88,7 @@ void AdOverlay::add(DrawList& list, const AdNetwork& ads, double time) const {
     const auto shown = ads.onScreen();
     if (shown == AdKind::Interstitial) addInterstitial(list);
     if (shown == AdKind::Rewarded) addVideo(list, time);
-    addHitBoxes(list, ads);
+    for (const HitBox& box : hitBoxes(ads)) list.hitBox(box);
 }
 
 void AdOverlay::addBanners(DrawList& list, const AdNetwork& ads) {

@@ -5,6 +5,7 @@
 // a banner goes nowhere.
 
 #include <optional>
+#include <vector>
 
 #include "platform/AdNetwork.hpp"
 #include "view/DrawList.hpp"
@@ -27,7 +28,7 @@ public:
 
 private:
     // Where the adverts on screen take presses, in the order they are tested.
-    static void addHitBoxes(DrawList& list, const AdNetwork& ads);
+    static std::vector<HitBox> hitBoxes(const AdNetwork& ads);
     static void addBanners(DrawList& list, const AdNetwork& ads);
     static void addInterstitial(DrawList& list);
     void addVideo(DrawList& list, double time) const;

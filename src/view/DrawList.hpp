@@ -54,9 +54,7 @@ public:
     void fill(const CanvasRect& rect, Rgba colour);
     void text(std::string text, const CanvasRect& rect, const TextStyle& style);
     // Boxes are tested in the order added: the first that holds the point takes the press.
-    void hitBox(const CanvasRect& rect, HitBox::Action action) {
-        hitBoxes_.push_back({rect, action});
-    }
+    void hitBox(const HitBox& box) { hitBoxes_.push_back(box); }
 
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<HitBox>& hitBoxes() const { return hitBoxes_; }

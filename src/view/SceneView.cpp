@@ -28,11 +28,6 @@ bool isBackdrop(const GameObject& o) {
     return image && image->sprite.id == kBackdrop && !o.get<Button>();
 }
 
-// Drawn: alive and shown (scene.objects() holds no templates).
-bool shown(const GameObject& o) {
-    return o.activeInHierarchy() && !o.dying() && !o.dead();
-}
-
 Rgba shade(Rgba c, float by) {
     return {std::uint8_t(c.r * by), std::uint8_t(c.g * by), std::uint8_t(c.b * by), c.a};
 }
@@ -101,7 +96,7 @@ void addWorld(const Scene& scene, DrawList& list) {
     };
     std::vector<WorldSprite> sprites;
     for (const GameObject* o : scene.objects()) {
-        if (!shown(*o)) continue;
+        if (!o->live()) continue;
         const SpriteRenderer* s = o->get<SpriteRenderer>();
         if (!s || s->sprite.empty()) continue;
         sprites.push_back({s->order, o->position().z, o->id(), o, s});
@@ -151,7 +146,7 @@ std::optional<Placed> place(const GameObject& object) {
 void addField(const Scene& scene, DrawList& list) {
     list.fill(CanvasRect::canvas(), kCanvasColour);
     for (const GameObject* o : scene.objects()) {
-        if (!shown(*o) || !isBackdrop(*o)) continue;
+        if (!o->live() || !isBackdrop(*o)) continue;
         if (const auto at = place(*o)) list.sprite(kBackdrop, at->rect, o->get<Image>()->tint);
     }
     addWorld(scene, list);
@@ -159,7 +154,7 @@ void addField(const Scene& scene, DrawList& list) {
 
 void addInterface(const Scene& scene, DrawList& list) {
     for (const GameObject* o : scene.objects()) {
-        if (!shown(*o) || isBackdrop(*o)) continue;
+        if (!o->live() || isBackdrop(*o)) continue;
         const auto at = place(*o);
         if (!at) continue;
         if (const Button* button = o->get<Button>()) {
