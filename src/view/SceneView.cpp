@@ -23,9 +23,37 @@ constexpr float kInactiveShade = 0.7f;
 constexpr float kPressedInset = 0.03f;
 constexpr float kPressedShade = 0.82f;
 
-bool isBackdrop(const GameObject& o) {
-    const Image* image = o.get<Image>();
-    return image && image->sprite.id == kBackdrop && !o.get<Button>();
+// What the view reads of an object, found in one walk over its components: a lookup by type
+// pays a failed cast for every other component, and each frame looks at every object.
+struct Parts {
+    const Layout* layout = nullptr;
+    const Image* image = nullptr;
+    const Button* button = nullptr;
+    const Label* label = nullptr;
+    const SpriteRenderer* sprite = nullptr;
+};
+
+template <class T>
+void take(const Component& c, const ClassInfo& cls, const T*& part) {
+    static const ClassInfo& mine = ClassDB::of<T>();
+    if (&cls == &mine && !part) part = static_cast<const T*>(&c);
+}
+
+Parts partsOf(const GameObject& o) {
+    Parts p;
+    for (const auto& c : o.components()) {
+        const ClassInfo& cls = c->classInfo();
+        take(*c, cls, p.layout);
+        take(*c, cls, p.image);
+        take(*c, cls, p.button);
+        take(*c, cls, p.label);
+        take(*c, cls, p.sprite);
+    }
+    return p;
+}
+
+bool isBackdrop(const Parts& p) {
+    return p.image && p.image->sprite.id == kBackdrop && !p.button;
 }
 
 Rgba shade(Rgba c, float by) {
@@ -39,90 +67,10 @@ const Button* pressedAncestor(const GameObject& o) {
     return nullptr;
 }
 
-void addImage(const GameObject& object, const Placed& at, DrawList& list) {
-    const Image& image = *object.get<Image>();
-    // An image without a sprite is a plain coloured rectangle (a dimming veil, a bar).
-    if (image.sprite.empty()) {
-        list.fill(at.rect, image.tint);
-    } else {
-        list.sprite(image.sprite.id, at.rect, image.tint);
-    }
-}
-
-void addButton(const GameObject& object, const Button& button, const Placed& at, DrawList& list) {
-    const Image* image = object.get<Image>();
-    Rgba tint = image ? image->tint : Rgba{};
-    const Sprite& sprite = button.image.empty() && image ? image->sprite : button.image;
-    if (sprite.empty()) return;
-    if (!button.interactable) tint = shade(tint, kInactiveShade);
-    if (!button.pressed) {
-        list.sprite(sprite.id, at.rect, tint);
-    } else if (sprite.id == kButton) {
-        list.sprite(kButtonPressed, at.rect, tint);
-    } else {
-        const CanvasRect& r = at.rect;
-        list.sprite(sprite.id,
-                    {r.x + r.w * kPressedInset, r.y + r.h * kPressedInset,
-                     r.w * (1 - 2 * kPressedInset), r.h * (1 - 2 * kPressedInset)},
-                    shade(tint, kPressedShade));
-    }
-}
-
-void addLabel(const GameObject& object, const Label& label, const Placed& at, DrawList& list) {
-    if (!label.drawn || label.text.empty()) return;
-    CanvasRect rect = at.rect;
-    const Button* own = object.get<Button>();
-    // The text on a pressed "button" sinks with its face.
-    if (const Button* b = own && own->pressed ? own : pressedAncestor(object)) {
-        if (const auto button = place(b->object()); button && b->image.id == kButton) {
-            rect.y += button->rect.h * kPressedSink;
-        }
-    }
-    TextStyle style;
-    style.size = label.fontSize * at.scaleY;
-    style.colour = label.colour;
-    style.align = label.align;
-    style.bold = label.fontSize >= 30;
-    list.text(label.text, rect, style);
-}
-
-void addWorld(const Scene& scene, DrawList& list) {
-    struct WorldSprite {
-        int order;
-        float z;
-        std::uint64_t id;
-        const GameObject* object;
-        const SpriteRenderer* sprite;
-    };
-    std::vector<WorldSprite> sprites;
-    for (const GameObject* o : scene.objects()) {
-        if (!o->live()) continue;
-        const SpriteRenderer* s = o->get<SpriteRenderer>();
-        if (!s || s->sprite.empty()) continue;
-        sprites.push_back({s->order, o->position().z, o->id(), o, s});
-    }
-    std::sort(sprites.begin(), sprites.end(), [](const WorldSprite& a, const WorldSprite& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z;  // farther first
-        return a.id < b.id;
-    });
-    const float unit = camera::kPixelsPerUnit;
-    for (const WorldSprite& w : sprites) {
-        const Vec3 p = w.object->position();
-        const Vec3 scale = w.object->scale();
-        const Vec2 size{w.sprite->size.x * std::fabs(scale.x) * unit,
-                        w.sprite->size.y * std::fabs(scale.y) * unit};
-        list.sprite(w.sprite->sprite.id,
-                    CanvasRect::centred(camera::worldToCanvas({p.x, p.y}), size), w.sprite->tint);
-    }
-}
-
-}  // namespace
-
-std::optional<Placed> place(const GameObject& object) {
+std::optional<Placed> placed(const GameObject& object, const Parts& parts) {
     const GameObject* owner = &object;
-    const Layout* layout = object.get<Layout>();
-    if (!layout && object.get<Label>() && object.parent()) {
+    const Layout* layout = parts.layout;
+    if (!layout && parts.label && object.parent()) {
         owner = object.parent();
         layout = owner->get<Layout>();
     }
@@ -143,26 +91,112 @@ std::optional<Placed> place(const GameObject& object) {
     return Placed{CanvasRect::centred(centre, size), scaleY};
 }
 
+void addImage(const Image& image, const Placed& at, DrawList& list) {
+    // An image without a sprite is a plain coloured rectangle (a dimming veil, a bar).
+    if (image.sprite.empty()) {
+        list.fill(at.rect, image.tint);
+    } else {
+        list.sprite(image.sprite.id, at.rect, image.tint);
+    }
+}
+
+void addButton(const Parts& parts, const Placed& at, DrawList& list) {
+    const Button& button = *parts.button;
+    Rgba tint = parts.image ? parts.image->tint : Rgba{};
+    const Sprite& sprite = button.image.empty() && parts.image ? parts.image->sprite : button.image;
+    if (sprite.empty()) return;
+    if (!button.interactable) tint = shade(tint, kInactiveShade);
+    if (!button.pressed) {
+        list.sprite(sprite.id, at.rect, tint);
+    } else if (sprite.id == kButton) {
+        list.sprite(kButtonPressed, at.rect, tint);
+    } else {
+        const CanvasRect& r = at.rect;
+        list.sprite(sprite.id,
+                    {r.x + r.w * kPressedInset, r.y + r.h * kPressedInset,
+                     r.w * (1 - 2 * kPressedInset), r.h * (1 - 2 * kPressedInset)},
+                    shade(tint, kPressedShade));
+    }
+}
+
+void addLabel(const GameObject& object, const Parts& parts, const Placed& at, DrawList& list) {
+    const Label& label = *parts.label;
+    if (!label.drawn || label.text.empty()) return;
+    CanvasRect rect = at.rect;
+    // The text on a pressed "button" sinks with its face.
+    const Button* own = parts.button;
+    if (const Button* b = own && own->pressed ? own : pressedAncestor(object)) {
+        if (const auto button = place(b->object()); button && b->image.id == kButton) {
+            rect.y += button->rect.h * kPressedSink;
+        }
+    }
+    TextStyle style;
+    style.size = label.fontSize * at.scaleY;
+    style.colour = label.colour;
+    style.align = label.align;
+    style.bold = label.fontSize >= 30;
+    list.text(label.text, rect, style);
+}
+
+}  // namespace
+
+std::optional<Placed> place(const GameObject& object) {
+    return placed(object, partsOf(object));
+}
+
+// One walk over the scene: the backdrops go in at once, the world sprites after them in the
+// order they are drawn in (by order, then depth, farther first, then creation).
 void addField(const Scene& scene, DrawList& list) {
+    struct WorldSprite {
+        int order;
+        float z;
+        std::uint64_t id;
+        const GameObject* object;
+        const SpriteRenderer* sprite;
+    };
+    std::vector<WorldSprite> sprites;
     list.fill(CanvasRect::canvas(), kCanvasColour);
     for (const GameObject* o : scene.objects()) {
-        if (!o->live() || !isBackdrop(*o)) continue;
-        if (const auto at = place(*o)) list.sprite(kBackdrop, at->rect, o->get<Image>()->tint);
+        if (!o->live()) continue;
+        const Parts parts = partsOf(*o);
+        if (isBackdrop(parts)) {
+            if (const auto at = placed(*o, parts)) {
+                list.sprite(kBackdrop, at->rect, parts.image->tint);
+            }
+        }
+        if (const SpriteRenderer* s = parts.sprite; s && !s->sprite.empty()) {
+            sprites.push_back({s->order, o->position().z, o->id(), o, s});
+        }
     }
-    addWorld(scene, list);
+    std::sort(sprites.begin(), sprites.end(), [](const WorldSprite& a, const WorldSprite& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.id < b.id;
+    });
+    const float unit = camera::kPixelsPerUnit;
+    for (const WorldSprite& w : sprites) {
+        const Vec3 p = w.object->position();
+        const Vec3 scale = w.object->scale();
+        const Vec2 size{w.sprite->size.x * std::fabs(scale.x) * unit,
+                        w.sprite->size.y * std::fabs(scale.y) * unit};
+        list.sprite(w.sprite->sprite.id,
+                    CanvasRect::centred(camera::worldToCanvas({p.x, p.y}), size), w.sprite->tint);
+    }
 }
 
 void addInterface(const Scene& scene, DrawList& list) {
     for (const GameObject* o : scene.objects()) {
-        if (!o->live() || isBackdrop(*o)) continue;
-        const auto at = place(*o);
+        if (!o->live()) continue;
+        const Parts parts = partsOf(*o);
+        if (isBackdrop(parts)) continue;
+        const auto at = placed(*o, parts);
         if (!at) continue;
-        if (const Button* button = o->get<Button>()) {
-            addButton(*o, *button, *at, list);
-        } else if (o->get<Image>()) {
-            addImage(*o, *at, list);
+        if (parts.button) {
+            addButton(parts, *at, list);
+        } else if (parts.image) {
+            addImage(*parts.image, *at, list);
         }
-        if (const Label* label = o->get<Label>()) addLabel(*o, *label, *at, list);
+        if (parts.label) addLabel(*o, parts, *at, list);
     }
 }
 
