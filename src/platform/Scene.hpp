@@ -65,7 +65,7 @@ public:
     void runTimers(double now) { timers_.run(now); }
     void runUpdates();
     void runContacts() { contacts_.run(); }
-    // Every live component that handles application events, in creation order.
+    // Tells every live component that handles application events, in creation order.
     void applicationEvent(AppEvent event);
     GameObject* hitTestWorld(Vec2 point) const { return contacts_.hitTest(point); }
     // The topmost active control under a canvas point: a button, or an image that blocks.
