@@ -1,4 +1,4 @@
-#include "pickups/SpecialDestroy.hpp"
+#include "pickups/PowerUpEffect.hpp"
 
 namespace skypop {
 
