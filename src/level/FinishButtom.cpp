@@ -1,12 +1,14 @@
 #include "level/FinishButtom.hpp"
 
+#include "level/Balloons.hpp"
+
 namespace skypop {
 
 void FinishButtom::bind(Binder<FinishButtom>&) {}
 
 // No sound and no count: the wall only clears the way (a balloon still pays as it goes).
 void FinishButtom::onContact(GameObject& other) {
-    if (other.tag() != "Enemy" && other.tag() != "bonus1") return;
+    if (!wallsTake(other)) return;
     postEvent(EventKind::Escaped, other);
     destroy(other);
 }

@@ -1,9 +1,9 @@
 #include "level/FinishWall.hpp"
 
+#include "level/Balloons.hpp"
 #include "level/LevelsUp.hpp"
 #include "level/Spawner.hpp"
 #include "menus/MenuManager.hpp"
-#include "menus/Sounds.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/GameManager.hpp"
 #include "progress/Keys.hpp"
@@ -30,10 +30,7 @@ void FinishWall::bind(Binder<FinishWall>& b) {
 }
 
 void FinishWall::onContact(GameObject& other) {
-    if (other.tag() != "Enemy" && other.tag() != "bonus1") return;
-    if (auto* sounds = find<Sounds>()) sounds->BalloonLost();
-    postEvent(EventKind::Escaped, other);
-    destroy(other);
+    if (!takeEscape(*this, other)) return;
     count = clampedAdd(count, 1);
     // Only the highest unlocked level, not yet won, costs coins.
     if (prefs().getInt(keys::kCurrentLevel) == prefs().getInt(keys::kMaxLevel)) {

@@ -1,6 +1,6 @@
 #pragma once
-// Fixture scenes: small stand-ins for the menu and the play scenes until the real ones are
-// built, and the scenes the driver's tests play.
+// Fixture scenes: a small stand-in for the menu until the real one is built, and the small
+// scenes the driver's tests play.
 
 #include "platform/Scene.hpp"
 

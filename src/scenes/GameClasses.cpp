@@ -1,5 +1,7 @@
 #include "scenes/GameClasses.hpp"
 
+#include "endless/BallonControl4Endless.hpp"
+#include "endless/FinishWallEndless.hpp"
 #include "level/AttemptProgress.hpp"
 #include "level/BallonControl.hpp"
 #include "level/FinishButtom.hpp"
@@ -29,6 +31,8 @@ void enrollGameClasses() {
     ClassDB::of<Spawner4Levels>();
     ClassDB::of<BallonControl>();
     ClassDB::of<AttemptProgress>();
+    ClassDB::of<BallonControl4Endless>();
+    ClassDB::of<FinishWallEndless>();
     ClassDB::of<Sounds>();
     ClassDB::of<MenuManager>();
     ClassDB::of<GameNavigation>();

@@ -1,10 +1,7 @@
 #include "scenes/GameScene.hpp"
 
-#include <array>
-
 #include "level/AttemptProgress.hpp"
 #include "level/BallonControl.hpp"
-#include "level/FinishButtom.hpp"
 #include "level/FinishWall.hpp"
 #include "level/LevelsUp.hpp"
 #include "level/Spawner.hpp"
@@ -19,59 +16,17 @@ namespace skypop {
 namespace {
 using kit::Rect;
 
-// Balloons start below the field and cross it in four to six seconds at 60 frames a second.
-constexpr float kSpawnY = -8.5f;
-constexpr float kTopWallY = 8.75f;      // its lower edge is half a balloon above the view
-constexpr float kBottomWallY = -10.5f;  // below the spawners: only what falls meets it
-constexpr float kWallWidth = 30;        // wider than the 20-unit spawn band
-constexpr float kBalloonRadius = 0.75f;
-
-struct BalloonKind {
-    const char* sprite;
-    float speed;
-};
-constexpr std::array<BalloonKind, 5> kBalloons = {{{"balloon_red", 0.05f},
-                                                   {"balloon_blue", 0.04f},
-                                                   {"balloon_green", 0.055f},
-                                                   {"balloon_yellow", 0.065f},
-                                                   {"balloon_purple", 0.07f}}};
-
-using Balloons = std::array<GameObject*, 5>;
-
-Balloons buildBalloons(Scene& s, const play::Drops& drops) {
-    Balloons balloons{};
-    for (std::size_t i = 0; i < kBalloons.size(); ++i) {
-        GameObject& t = kit::spriteTemplate(s, kBalloons[i].sprite, kBalloons[i].sprite,
-                                            {1.5f, 1.9f}, kBalloonRadius, "Enemy");
-        auto& control = t.add<BallonControl>();
-        control.speed = kBalloons[i].speed;
-        control.bonus1 = drops.coin;
-        control.bomb = drops.bomb;
-        control.thunder = drops.thunder;
-        control.rewarded = drops.credit;
-        balloons[i] = &t;
-    }
-    return balloons;
-}
-
-GameObject& levelSpawner(Scene& s, std::string name, float x, const Balloons& balloons) {
+GameObject& levelSpawner(Scene& s, std::string name, float x, const play::Balloons& balloons) {
     GameObject& o = s.create(std::move(name));
-    o.setPosition(x, kSpawnY);
-    auto& spawner = o.add<Spawner4Levels>();
-    spawner.ballon0 = balloons[0];
-    spawner.ballon1 = balloons[1];
-    spawner.ballon2 = balloons[2];
-    spawner.ballon3 = balloons[3];
-    spawner.ballon4 = balloons[4];
+    o.setPosition(x, play::kSpawnY);
+    play::fillSpawner(o.add<Spawner4Levels>(), balloons);
     return o;
 }
 
 // The level's number in a badge at the top centre, and the attempt's progress under it.
 void buildLevelBadge(Scene& s, MenuManager& menu) {
-    GameObject& badge = kit::panel(s, "Level badge", {{960, 66}, {250, 112}}, "panel");
-    kit::label(s, "Level title", "LEVEL", {{960, 34}, {240, 40}}, 30, &badge);
     menu.txtCurrentLevel =
-        &kit::label(s, "txtCurrentLevel", "", {{960, 82}, {240, 70}}, 64, &badge);
+        &play::badge(s, "Level", "LEVEL", "txtCurrentLevel", {{960, 66}, {250, 112}});
     s.create("AttemptProgress").add<AttemptProgress>().text =
         &kit::label(s, "Progress", "", {{960, 152}, {700, 50}}, 36);
 }
@@ -130,12 +85,12 @@ void buildLevelsUp(Scene& s, GameObject& victoryPanel) {
 
 void buildWalls(Scene& s, GameObject& victory, GameObject& gameOver, GameObject& spawner2,
                 GameObject& spawner3) {
-    auto& top = kit::wall(s, "FinishWall", {0, kTopWallY}, {kWallWidth, 1}).add<FinishWall>();
+    auto& top = play::topWall(s, "FinishWall").add<FinishWall>();
     top.Pnlvictorius = &victory;
     top.Pnlgameover = &gameOver;
     top.Spawner2 = &spawner2;
     top.Spawner3 = &spawner3;
-    kit::wall(s, "FinishButtom", {0, kBottomWallY}, {kWallWidth, 1}).add<FinishButtom>();
+    play::buildBottomWall(s);
 }
 }  // namespace
 
@@ -144,7 +99,7 @@ void buildGameScene(Scene& s) {
     s.create("Spawner").add<Spawner>();  // the run flag; the level spawners make the balloons
     play::buildSounds(s);
     const play::Drops drops = play::buildDrops(s);
-    const Balloons balloons = buildBalloons(s, drops);
+    const play::Balloons balloons = play::buildBalloons<BallonControl>(s, drops);
     levelSpawner(s, "Spawner4Levels", 0, balloons);
     GameObject& spawner2 = levelSpawner(s, "Spawner2", -1, balloons).setActive(false);
     GameObject& spawner3 = levelSpawner(s, "Spawner3", 1, balloons).setActive(false);

@@ -1,5 +1,6 @@
 #include "scenes/PlayInterface.hpp"
 
+#include "level/FinishButtom.hpp"
 #include "menus/MenuManager.hpp"
 #include "menus/Sounds.hpp"
 #include "pickups/Fall.hpp"
@@ -16,6 +17,11 @@ namespace {
 using kit::Rect;
 
 constexpr Rgba kVeil{10, 20, 45, 150};
+
+constexpr float kBalloonRadius = 0.75f;
+constexpr float kTopWallY = 8.75f;      // its lower edge is half a balloon above the view
+constexpr float kBottomWallY = -10.5f;  // below the spawners: only what falls meets it
+constexpr float kWallWidth = 30;        // wider than the 20-unit spawn band
 
 GameObject& pickup(Scene& s, std::string name, std::string sprite, std::string tag) {
     // Bigger to the finger than to the eye: a falling pickup is a small target.
@@ -54,6 +60,18 @@ Drops buildDrops(Scene& s) {
     credit.add<RewardedBonus>();
     return {&coin, &credit, &effect(s, "Bomb effect", "bomb_effect"),
             &effect(s, "Thunder effect", "thunder_effect")};
+}
+
+GameObject& balloonTemplate(Scene& s, const BalloonKind& kind) {
+    return kit::spriteTemplate(s, kind.sprite, kind.sprite, {1.5f, 1.9f}, kBalloonRadius, "Enemy");
+}
+
+GameObject& topWall(Scene& s, std::string name) {
+    return kit::wall(s, std::move(name), {0, kTopWallY}, {kWallWidth, 1});
+}
+
+void buildBottomWall(Scene& s) {
+    kit::wall(s, "FinishButtom", {0, kBottomWallY}, {kWallWidth, 1}).add<FinishButtom>();
 }
 
 void buildSounds(Scene& s) {
@@ -104,6 +122,16 @@ void buildQuitPanel(Scene& s, MenuManager& menu) {
     textButton(s, "Stay", "Stay", {{1140, 640}, {300, 120}}, {"MenuManager.GameClosePnlOff"},
                &quit);
     menu.PnlGameClose = &quit;
+}
+
+Label& badge(Scene& s, const std::string& name, std::string title, std::string valueName,
+             Rect rect) {
+    GameObject& panel = kit::panel(s, name + " badge", rect, "panel");
+    const float width = rect.size.x - 10;
+    kit::label(s, name + " title", std::move(title),
+               {{rect.centre.x, rect.centre.y - 32}, {width, 40}}, 30, &panel);
+    return kit::label(s, std::move(valueName), "",
+                      {{rect.centre.x, rect.centre.y + 16}, {width, 70}}, 64, &panel);
 }
 
 GameObject& modalPanel(Scene& s, std::string name, Rect box, bool active) {

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.hpp"
 
 #include "scenes/Clips.hpp"
+#include "scenes/EndlessScene.hpp"
 #include "scenes/FixtureScenes.hpp"
 #include "scenes/GameClasses.hpp"
 #include "scenes/GameScene.hpp"
@@ -13,7 +14,7 @@ SceneRegistry gameScenes() {
     SceneRegistry scenes;
     scenes.add("Menu", 0, buildMenuFixture);
     scenes.add("Game", 1, buildGameScene);
-    scenes.add("Endless-Scene", 2, buildPlayFixture);
+    scenes.add("Endless-Scene", 2, buildEndlessScene);
     return scenes;
 }
 
