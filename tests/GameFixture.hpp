@@ -1,15 +1,18 @@
 #pragma once
-// The "Game" scene on a headless engine with an in-memory store, played through the engine's
-// own taps and contacts. "Menu" is an empty scene here, so that leaving a level can be seen.
+// A play scene, "Game" or "Endless-Scene", on a headless engine with an in-memory store,
+// played through the engine's own taps and contacts. "Menu" is an empty scene here, so that
+// leaving a play scene can be seen.
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "endless/BallonControl4Endless.hpp"
 #include "level/BallonControl.hpp"
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
+#include "scenes/EndlessScene.hpp"
 #include "scenes/GameScene.hpp"
 #include "scenes/Scenes.hpp"
 
@@ -22,9 +25,15 @@ inline const ClipBank& sharedClips() {
 
 struct Game : Headless {
     explicit Game(SceneBuilder build = buildGameScene, EngineOptions options = {})
-        : Headless(SceneRegistry().add("Menu", 0, [](Scene&) {}).add("Game", 1, std::move(build)),
-                   sharedClips(), options) {}
-    void load() { open("Game"); }
+        : Game("Game", std::move(build), options) {}
+    // The scene under its own name and build index ("Game" 1, "Endless-Scene" 2).
+    Game(const std::string& name, SceneBuilder build, EngineOptions options)
+        : Headless(SceneRegistry()
+                       .add("Menu", 0, [](Scene&) {})
+                       .add(name, name == "Endless-Scene" ? 2 : 1, std::move(build)),
+                   sharedClips(), options),
+          sceneName(name) {}
+    void load() { open(sceneName); }
     template <class T>
     T& the() {
         T* c = scene().find<T>();
@@ -35,7 +44,7 @@ struct Game : Headless {
     std::vector<GameObject*> balloons() {
         std::vector<GameObject*> out;
         for (GameObject* o : scene().findWithTag("Enemy")) {
-            if (o->get<BallonControl>()) out.push_back(o);
+            if (o->get<BallonControl>() || o->get<BallonControl4Endless>()) out.push_back(o);
         }
         return out;
     }
@@ -59,6 +68,13 @@ struct Game : Headless {
     }
     std::int32_t coins() { return prefs.getInt("Coin"); }
     bool active(const Ref<GameObject>& o) { return o.get() && o.get()->activeSelf(); }
+
+    std::string sceneName;
+};
+
+struct Endless : Game {
+    explicit Endless(SceneBuilder build = buildEndlessScene, EngineOptions options = {})
+        : Game("Endless-Scene", std::move(build), options) {}
 };
 
 inline void storeLevel(Game& g, std::int32_t coins, std::int32_t current, std::int32_t max) {

@@ -206,9 +206,7 @@ TEST(GameScene, LeavingTheHighestLevelPaysForEveryBalloonStillInPlay) {
     EXPECT_EQ(g.the<FinishWall>().clickCount, 0);  // a fresh attempt
 }
 
-TEST(GameScene, EveryButtonBindingNamesAnExistingOperation) {
-    Game g;
-    g.load();
+TEST(PlayScenes, EveryButtonBindingNamesAnExistingOperation) {
     // A binding is "Class.Op" or "Class.Op ARG"; the argument must match the operation.
     auto resolves = [](const std::string& binding) {
         const auto dot = binding.find('.');
@@ -224,14 +222,27 @@ TEST(GameScene, EveryButtonBindingNamesAnExistingOperation) {
     ASSERT_FALSE(resolves("LevelsUp.NoSuchOp"));
     ASSERT_FALSE(resolves("SaveLoad.GetBomb"));
     ASSERT_TRUE(resolves("SaveLoad.GetBomb 5"));
-    int buttons = 0;
-    for (GameObject* o : g.scene().objects()) {
-        const Button* b = o->get<Button>();
-        if (!b) continue;
-        ++buttons;
-        for (const std::string& binding : b->onClick) EXPECT_TRUE(resolves(binding)) << binding;
+    // At least the victory panel's three stars, or the pause, menu and power-up buttons.
+    const struct {
+        const char* name;
+        SceneBuilder build;
+        int buttons;
+    } scenes[] = {{"Game", buildGameScene, 3}, {"Endless-Scene", buildEndlessScene, 5}};
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        Game g(scene.name, scene.build, {});
+        g.load();
+        int buttons = 0;
+        for (GameObject* o : g.scene().objects()) {
+            const Button* b = o->get<Button>();
+            if (!b) continue;
+            ++buttons;
+            for (const std::string& binding : b->onClick) {
+                EXPECT_TRUE(resolves(binding)) << binding;
+            }
+        }
+        EXPECT_GE(buttons, scene.buttons);
     }
-    EXPECT_GE(buttons, 3);  // at least the three stars of the victory panel
 }
 
 // --- The balloon and the spawners in fixture scenes --------------------------------------
