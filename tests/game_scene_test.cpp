@@ -219,9 +219,6 @@ TEST(PlayScenes, EveryButtonBindingNamesAnExistingOperation) {
                 : nullptr;
         return op && op->takesInt == (space != std::string::npos);
     };
-    ASSERT_FALSE(resolves("LevelsUp.NoSuchOp"));
-    ASSERT_FALSE(resolves("SaveLoad.GetBomb"));
-    ASSERT_TRUE(resolves("SaveLoad.GetBomb 5"));
     // At least the victory panel's three stars, or the pause, menu and power-up buttons.
     const struct {
         const char* name;
@@ -232,6 +229,9 @@ TEST(PlayScenes, EveryButtonBindingNamesAnExistingOperation) {
         SCOPED_TRACE(scene.name);
         Game g(scene.name, scene.build, {});
         g.load();
+        ASSERT_FALSE(resolves("LevelsUp.NoSuchOp"));
+        ASSERT_FALSE(resolves("SaveLoad.GetBomb"));
+        ASSERT_TRUE(resolves("SaveLoad.GetBomb 5"));
         int buttons = 0;
         for (GameObject* o : g.scene().objects()) {
             const Button* b = o->get<Button>();
