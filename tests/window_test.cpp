@@ -41,11 +41,22 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kPixelsPerCanvas = kWidth / camera::kCanvasWidth;
 
-const char* const kScript = R"(load Game
-seconds 5
-tap-tag Enemy
-dump
-)";
+// What each play scene looks like a few seconds in, and labels that must read as they say.
+struct Look {
+    const char* scene;
+    const char* script;
+    std::vector<std::pair<const char*, const char*>> labels;  // object name, text
+};
+const Look kLooks[] = {
+    {"Game",
+     "load Game\nseconds 5\ntap-tag Enemy\ndump\n",
+     {{"txtCurrentLevel", "1"}, {"txtPause", "||"}, {"Level title", "LEVEL"}}},
+    // A paused endless run: the clock runs on, the best time shows as stored.
+    {"Endless-Scene",
+     "prefs set minutes int 2\nprefs set seconds int 5\nload Endless-Scene\nseconds 5\n"
+     "tap-tag Enemy\nclick Pause\nseconds 1\ndump\n",
+     {{"textTime", "00:06"}, {"textBestTime", "2:5"}, {"txtPause", "<>"}, {"BombCount", "1"}}},
+};
 
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -229,6 +240,8 @@ protected:
         std::ofstream(script) << text;
         return script;
     }
+    // A screenshot of the look's script, checked against the same game in the driver.
+    void expectLooksRight(const Look& look);
     Outcome runScripted(const std::string& text) {
         const fs::path script = writeScript(text);
         return shell(
@@ -241,6 +254,30 @@ protected:
     fs::path dir;
 };
 
+Area areaOf(const GameObject& o) {
+    const Layout* l = o.get<Layout>();
+    if (!l && o.parent()) l = o.parent()->get<Layout>();
+    return l ? Replay::areaOf(*l) : Area{0, 0, 0, 0};
+}
+
+int countPixels(const Screenshot& image, const Area& a, bool (*test)(Rgba)) {
+    int n = 0;
+    for (int y = int(a.y0); y < int(a.y1); ++y) {
+        for (int x = int(a.x0); x < int(a.x1); ++x) n += test(image.at(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+bool gold(Rgba c) {
+    return c.r >= 200 && c.g >= 140 && c.b <= 120;
+}
+
+// Enough light glyph pixels inside the label's area.
+void expectLightText(const Screenshot& image, const Label& label) {
+    EXPECT_GE(countPixels(image, areaOf(label.object()), lightText), 8)
+        << label.object().name() << " \"" << label.text << "\"";
+}
+
 Json lastJsonLine(const std::string& out) {
     std::istringstream lines(out);
     Json last;
@@ -252,15 +289,23 @@ Json lastJsonLine(const std::string& out) {
 
 TEST_F(WindowTest, ScreenshotShowsSkyBalloonsAndLabels) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path shot = dir / "shot.png";
-    const Outcome run = runScripted(std::string(kScript) + "screenshot " + shot.string() + "\n");
+    for (const Look& look : kLooks) {
+        SCOPED_TRACE(look.scene);
+        expectLooksRight(look);
+    }
+}
+
+void WindowTest::expectLooksRight(const Look& look) {
+    const fs::path shot = dir / (std::string(look.scene) + ".png");
+    const Outcome run =
+        runScripted(std::string(look.script) + "screenshot " + shot.string() + "\n");
     ASSERT_EQ(run.code, 0) << run.err;
     const Json dump = lastJsonLine(run.out);
     ASSERT_TRUE(dump.is_object() && dump.contains("objects")) << run.out;
 
     // The window plays the same game as the driver.
     Replay replay;
-    const Json expected = replay.play(kScript);
+    const Json expected = replay.play(look.script);
     EXPECT_EQ(dump["frame"], expected["frame"]);
     EXPECT_EQ(dump["objects"], expected["objects"]);
 
@@ -332,6 +377,15 @@ TEST_F(WindowTest, ScreenshotShowsSkyBalloonsAndLabels) {
         ++labels;
     }
     EXPECT_GE(labels, 1);
+
+    // The labels a player reads first say what they should, drawn where they are.
+    for (const auto& [name, text] : look.labels) {
+        const GameObject* o = replay.engine.scene()->findByName(name);
+        ASSERT_NE(o, nullptr) << name;
+        const Label& label = *o->get<Label>();
+        EXPECT_EQ(label.text, text) << name;
+        expectLightText(image, label);
+    }
 }
 
 // The desktop program reading its script from a pipe, one command at a time, so a test can
@@ -415,30 +469,6 @@ std::optional<Vec2> clickableBalloon(const Json& dump) {
         if (std::fabs(x) < camera::kWorldHalfWidth - 1 && y > -4.5f && y < 4.5f) return Vec2{x, y};
     }
     return std::nullopt;
-}
-
-Area areaOf(const GameObject& o) {
-    const Layout* l = o.get<Layout>();
-    if (!l && o.parent()) l = o.parent()->get<Layout>();
-    return l ? Replay::areaOf(*l) : Area{0, 0, 0, 0};
-}
-
-int countPixels(const Screenshot& image, const Area& a, bool (*test)(Rgba)) {
-    int n = 0;
-    for (int y = int(a.y0); y < int(a.y1); ++y) {
-        for (int x = int(a.x0); x < int(a.x1); ++x) n += test(image.at(x, y)) ? 1 : 0;
-    }
-    return n;
-}
-
-bool gold(Rgba c) {
-    return c.r >= 200 && c.g >= 140 && c.b <= 120;
-}
-
-// Enough light glyph pixels inside the label's area.
-void expectLightText(const Screenshot& image, const Label& label) {
-    EXPECT_GE(countPixels(image, areaOf(label.object()), lightText), 8)
-        << label.object().name() << " \"" << label.text << "\"";
 }
 
 TEST_F(WindowTest, LevelOneIsWonByClickingTheDrawnBalloonsAndNextGoesOn) {
