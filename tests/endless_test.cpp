@@ -208,38 +208,40 @@ TEST(EndlessScene, StartsRunningWithTheClockTheBestTimeAndTheControlsOfAPlayScen
     EXPECT_EQ(r.scene().name(), "Menu");
 }
 
-TEST(EndlessBalloon, OnlyAMarkedBalloonPaysWhenPoppedAndEveryPopSounds) {
-    for (const bool mark : {false, true}) {
-        SCOPED_TRACE(mark ? "marked" : "unmarked");
+TEST(EndlessBalloon, PaysFiveCoinsOnlyWhenPoppedWithTheEarnMark) {
+    enum class Way { Pop, Escape, Clearing };
+    const struct {
+        bool marked;
+        Way way;
+        std::int32_t coins;  // of 100
+    } cases[] = {{false, Way::Pop, 100},
+                 {true, Way::Pop, 105},
+                 {true, Way::Escape, 90},  // the escape's penalty, and nothing paid
+                 {true, Way::Clearing, 100}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(std::string(t.marked ? "marked, " : "unmarked, ") + "way " +
+                     std::to_string(int(t.way)));
         EndlessRun r;
         GameObject* balloon = r.nextBalloon();
         ASSERT_NE(balloon, nullptr);
         const auto id = balloon->id();
-        balloon->get<BallonControl4Endless>()->Earncoin = mark;
-        r.pop(*balloon);
-        EXPECT_FALSE(r.alive(id));
-        EXPECT_EQ(r.coins(), mark ? 105 : 100);
-        EXPECT_EQ(r.the<SaveLoad>().Coin->text, mark ? "105" : "100");
-        EXPECT_EQ(r.sounds().balloonclick->plays(), 1);
-    }
-}
-
-TEST(EndlessBalloon, AMarkedBalloonThatEscapesOrIsClearedPaysNothing) {
-    for (const bool escapes : {true, false}) {
-        SCOPED_TRACE(escapes ? "escape" : "clearing");
-        EndlessRun r;
-        GameObject* balloon = r.nextBalloon();
-        ASSERT_NE(balloon, nullptr);
-        const auto id = balloon->id();
-        balloon->get<BallonControl4Endless>()->Earncoin = true;
-        if (escapes) {
-            r.escape(*balloon);
-        } else {
-            r.the<GameManager>().Bomb();
-            r.step(61);
+        balloon->get<BallonControl4Endless>()->Earncoin = t.marked;
+        switch (t.way) {
+            case Way::Pop:
+                r.pop(*balloon);
+                break;
+            case Way::Escape:
+                r.escape(*balloon);
+                break;
+            case Way::Clearing:
+                r.the<GameManager>().Bomb();
+                r.step(61);
+                break;
         }
         EXPECT_FALSE(r.alive(id));
-        EXPECT_EQ(r.coins(), escapes ? 90 : 100);  // the escape costs its penalty, no more
+        EXPECT_EQ(r.coins(), t.coins);
+        EXPECT_EQ(r.the<SaveLoad>().Coin->text, std::to_string(t.coins));
+        EXPECT_EQ(r.sounds().balloonclick->plays(), t.way == Way::Pop ? 1 : 0);
     }
 }
 
