@@ -1,8 +1,8 @@
 #include "level/Balloons.hpp"
 
 #include "level/Spawner.hpp"
-#include "platform/Engine.hpp"
 #include "menus/Sounds.hpp"
+#include "platform/Engine.hpp"
 
 namespace skypop {
 

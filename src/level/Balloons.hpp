@@ -26,7 +26,8 @@ void finishPop(Component& balloon, const BalloonDrops& drops);
 // The walls take balloons and coin pickups; anything else passes.
 bool wallsTake(const GameObject& other);
 // A top wall's share of an escape: the loss sound, the front ends hear of the escape, and the
-// object goes at the end of the frame. False, and nothing happens, for an object the walls do not take.
+// object goes at the end of the frame. False, and nothing happens, for an object the walls do not
+// take.
 bool takeEscape(Component& wall, GameObject& other);
 
 }  // namespace skypop
