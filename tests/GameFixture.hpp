@@ -1,7 +1,7 @@
 #pragma once
-// A play scene, "Game" or "Endless-Scene", on a headless engine with an in-memory store,
-// played through the engine's own taps and contacts. "Menu" is an empty scene here, so that
-// leaving a play scene can be seen.
+// Scenes on a headless engine with an in-memory store, played through the engine's own
+// clicks, taps and contacts: a play scene, "Game" or "Endless-Scene", with an empty "Menu" so
+// that leaving a play scene can be seen, and the lookups and checks every scene's tests use.
 
 #include <cstdint>
 #include <stdexcept>
@@ -23,23 +23,57 @@ inline const ClipBank& sharedClips() {
     return clips;
 }
 
-struct Game : Headless {
-    explicit Game(SceneBuilder build = buildGameScene, EngineOptions options = {})
-        : Game("Game", std::move(build), options) {}
-    // The scene under its own name and build index ("Game" 1, "Endless-Scene" 2).
-    Game(const std::string& name, SceneBuilder build, EngineOptions options)
-        : Headless(SceneRegistry()
-                       .add("Menu", 0, [](Scene&) {})
-                       .add(name, name == "Endless-Scene" ? 2 : 1, std::move(build)),
-                   sharedClips(), options),
-          sceneName(name) {}
-    void load() { open(sceneName); }
+// A scene that builds nothing: where a test only needs to see that a scene was left.
+inline void emptyScene(Scene&) {}
+
+struct SceneFixture : Headless {
+    explicit SceneFixture(SceneRegistry scenes, EngineOptions options = {})
+        : Headless(std::move(scenes), sharedClips(), options) {}
     template <class T>
     T& the() {
         T* c = scene().find<T>();
         if (!c) throw std::runtime_error(std::string("no ") + T::kClassName);
         return *c;
     }
+    // Any object of the scene by name, shown or not.
+    GameObject& named(const std::string& name) {
+        for (GameObject* o : scene().objects()) {
+            if (o->name() == name) return *o;
+        }
+        throw std::runtime_error("no object named " + name);
+    }
+    void click(const std::string& button) {
+        engine.click(button);
+        step();
+    }
+    bool active(const Ref<GameObject>& o) { return o.get() && o.get()->activeSelf(); }
+};
+
+// A button's binding is "Class.Op" or "Class.Op ARG"; it resolves when the class has the
+// operation and the argument is there exactly when the operation takes one.
+inline bool bindingResolves(const std::string& binding) {
+    const auto dot = binding.find('.');
+    if (dot == std::string::npos) return false;
+    const auto space = binding.find(' ', dot);
+    const ClassInfo* cls = ClassDB::byName(binding.substr(0, dot));
+    const MethodInfo* op =
+        cls ? cls->method(binding.substr(
+                  dot + 1, space == std::string::npos ? std::string::npos : space - dot - 1))
+            : nullptr;
+    return op && op->takesInt == (space != std::string::npos);
+}
+
+struct Game : SceneFixture {
+    explicit Game(SceneBuilder build = buildGameScene, EngineOptions options = {})
+        : Game("Game", std::move(build), options) {}
+    // The scene under its own name and build index ("Game" 1, "Endless-Scene" 2).
+    Game(const std::string& name, SceneBuilder build, EngineOptions options)
+        : SceneFixture(SceneRegistry()
+                           .add("Menu", 0, emptyScene)
+                           .add(name, name == "Endless-Scene" ? 2 : 1, std::move(build)),
+                       options),
+          sceneName(name) {}
+    void load() { open(sceneName); }
     // The balloons in play; a credit pickup shares their tag but is no balloon.
     std::vector<GameObject*> balloons() {
         std::vector<GameObject*> out;
@@ -62,12 +96,7 @@ struct Game : Headless {
         balloon.setPosition(balloon.position().x, 8.0f);
         step();
     }
-    void click(const std::string& button) {
-        engine.click(button);
-        step();
-    }
     std::int32_t coins() { return prefs.getInt("Coin"); }
-    bool active(const Ref<GameObject>& o) { return o.get() && o.get()->activeSelf(); }
 
     std::string sceneName;
 };

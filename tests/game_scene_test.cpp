@@ -207,18 +207,6 @@ TEST(GameScene, LeavingTheHighestLevelPaysForEveryBalloonStillInPlay) {
 }
 
 TEST(PlayScenes, EveryButtonBindingNamesAnExistingOperation) {
-    // A binding is "Class.Op" or "Class.Op ARG"; the argument must match the operation.
-    auto resolves = [](const std::string& binding) {
-        const auto dot = binding.find('.');
-        if (dot == std::string::npos) return false;
-        const auto space = binding.find(' ', dot);
-        const ClassInfo* cls = ClassDB::byName(binding.substr(0, dot));
-        const MethodInfo* op =
-            cls ? cls->method(binding.substr(
-                      dot + 1, space == std::string::npos ? std::string::npos : space - dot - 1))
-                : nullptr;
-        return op && op->takesInt == (space != std::string::npos);
-    };
     // At least the victory panel's three stars, or the pause, menu and power-up buttons.
     const struct {
         const char* name;
@@ -229,16 +217,16 @@ TEST(PlayScenes, EveryButtonBindingNamesAnExistingOperation) {
         SCOPED_TRACE(scene.name);
         Game g(scene.name, scene.build, {});
         g.load();
-        ASSERT_FALSE(resolves("LevelsUp.NoSuchOp"));
-        ASSERT_FALSE(resolves("SaveLoad.GetBomb"));
-        ASSERT_TRUE(resolves("SaveLoad.GetBomb 5"));
+        ASSERT_FALSE(bindingResolves("LevelsUp.NoSuchOp"));
+        ASSERT_FALSE(bindingResolves("SaveLoad.GetBomb"));
+        ASSERT_TRUE(bindingResolves("SaveLoad.GetBomb 5"));
         int buttons = 0;
         for (GameObject* o : g.scene().objects()) {
             const Button* b = o->get<Button>();
             if (!b) continue;
             ++buttons;
             for (const std::string& binding : b->onClick) {
-                EXPECT_TRUE(resolves(binding)) << binding;
+                EXPECT_TRUE(bindingResolves(binding)) << binding;
             }
         }
         EXPECT_GE(buttons, scene.buttons);

@@ -2,25 +2,19 @@
 
 #include <optional>
 
+#include "menus/LevelButton.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/Keys.hpp"
+#include "progress/Shop.hpp"
 
 namespace skypop {
 
 namespace {
-// The shop: a quantity and its price in coins.
-struct Offer {
-    std::int32_t adet;
-    std::int32_t price;
-};
-constexpr Offer kBombOffers[] = {{1, 200}, {5, 1000}, {10, 1600}};
-constexpr Offer kThunderOffers[] = {{1, 400}, {5, 2000}, {10, 3200}};
-
 // An escape costs this much; a smaller balance drops to 0, never below.
 constexpr std::int32_t kPenalty = 10;
 
-std::optional<std::int32_t> priceOf(const Offer (&offers)[3], std::int32_t adet) {
-    for (const Offer& offer : offers) {
+std::optional<std::int32_t> priceOf(const std::array<shop::Offer, 3>& offers, std::int32_t adet) {
+    for (const shop::Offer& offer : offers) {
         if (offer.adet == adet) return offer.price;
     }
     return std::nullopt;
@@ -48,8 +42,8 @@ void SaveLoad::start() {
     } else {
         writeFirstRunValues();  // the labels keep the scene's text, which shows these values
     }
-    // the level grid redraws its locks and stars here (LevelButton.ButtonsInstall) once it
-    // exists
+    // The level grid redraws its locks and stars from the values just read or written.
+    if (LevelButton* grid = find<LevelButton>()) grid->ButtonsInstall();
 }
 
 void SaveLoad::showStored() {
@@ -85,11 +79,12 @@ void SaveLoad::Miles5Coin() {
 }
 
 void SaveLoad::GetBomb(std::int32_t adet) {
-    if (auto price = priceOf(kBombOffers, adet)) buy(adet, *price, keys::kBomb, Bomb);
+    if (auto price = priceOf(shop::kBombOffers, adet)) buy(adet, *price, keys::kBomb, Bomb);
 }
 
 void SaveLoad::GetThunder(std::int32_t adet) {
-    if (auto price = priceOf(kThunderOffers, adet)) buy(adet, *price, keys::kThunder, Thunder);
+    if (auto price = priceOf(shop::kThunderOffers, adet))
+        buy(adet, *price, keys::kThunder, Thunder);
 }
 
 void SaveLoad::buy(std::int32_t adet, std::int32_t price, const char* itemKey,

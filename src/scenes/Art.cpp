@@ -153,6 +153,13 @@ public:
         originX_ = (width_ - designWidth * scale_) / 2;
         originY_ = (height_ - designHeight * scale_) / 2;
     }
+    // Design space: `designWidth` x `designHeight` units fitted into a box of pixels.
+    void fitInto(Box pixels, float designWidth, float designHeight) {
+        scale_ =
+            std::min((pixels.x1 - pixels.x0) / designWidth, (pixels.y1 - pixels.y0) / designHeight);
+        originX_ = pixels.x0 + ((pixels.x1 - pixels.x0) - designWidth * scale_) / 2;
+        originY_ = pixels.y0 + ((pixels.y1 - pixels.y0) - designHeight * scale_) / 2;
+    }
     // Design space = pixels.
     void pixels() {
         scale_ = 1;
@@ -498,7 +505,8 @@ void drawSky(Canvas& c) {
 
 // --- Interface pieces, drawn in pixels so corners stay round at any stretch.
 
-void drawPanel(Canvas& c) {
+// A rounded box with a soft shadow and a light rim, in a colour from top to bottom.
+void drawPanel(Canvas& c, Colour top, Colour bottom, Colour rim) {
     const float w = float(c.width()), h = float(c.height());
     c.pixels();
     const float r = std::min(std::min(w, h) * 0.08f, 48.0f);
@@ -514,13 +522,27 @@ void drawPanel(Canvas& c) {
         Colour{0.05f, 0.08f, 0.2f, 0.45f}, inset * 1.5f);
     c.fill(
         all, [&](P q) { return roundBox(q, m, half, r); },
-        [&](P q) { return mix(hex(0x33488A, 0.98f), hex(0x1E2B58, 0.98f), q.y / h); });
+        [&](P q) { return mix(top, bottom, q.y / h); });
     c.fill(
-        all, [&](P q) { return std::fabs(roundBox(q, m, half, r) + 2.5f) - 1.5f; },
-        hex(0x9CC2FF, 0.85f));
+        all, [&](P q) { return std::fabs(roundBox(q, m, half, r) + 2.5f) - 1.5f; }, rim);
 }
 
-void drawButton(Canvas& c, bool pressed) {
+void drawPanel(Canvas& c) {
+    drawPanel(c, hex(0x33488A, 0.98f), hex(0x1E2B58, 0.98f), hex(0x9CC2FF, 0.85f));
+}
+
+// A lighter box that sits on a panel: a shop offer, an item of the inventory.
+void drawCard(Canvas& c) {
+    drawPanel(c, hex(0x5573C8), hex(0x3D549E), hex(0xC4D8FF, 0.9f));
+}
+
+struct ButtonColours {
+    std::uint32_t lip, top, bottom, pressedTop, pressedBottom;
+};
+constexpr ButtonColours kOrange{0xB9511A, 0xFFCB52, 0xFF8A1F, 0xF2A531, 0xE0731A};
+constexpr ButtonColours kSlate{0x39425C, 0x8C97B4, 0x66708E, 0x7C87A4, 0x596380};
+
+void drawButton(Canvas& c, bool pressed, const ButtonColours& colours = kOrange) {
     const float w = float(c.width()), h = float(c.height());
     c.pixels();
     const float lip = std::max(2.0f, h * 0.09f);
@@ -534,9 +556,9 @@ void drawButton(Canvas& c, bool pressed) {
     const P faceHalf{w / 2 - inset, (faceBottom - faceTop + (pressed ? lip * 0.75f : 0)) / 2};
     const Box all{0, 0, w, h};
     c.fill(
-        all, [&](P q) { return roundBox(q, lipCentre, lipHalf, r); }, hex(0xB9511A));
-    const Colour top = pressed ? hex(0xF2A531) : hex(0xFFCB52);
-    const Colour bottom = pressed ? hex(0xE0731A) : hex(0xFF8A1F);
+        all, [&](P q) { return roundBox(q, lipCentre, lipHalf, r); }, hex(colours.lip));
+    const Colour top = hex(pressed ? colours.pressedTop : colours.top);
+    const Colour bottom = hex(pressed ? colours.pressedBottom : colours.bottom);
     c.fill(
         all, [&](P q) { return roundBox(q, faceCentre, faceHalf, r); },
         [&](P q) {
@@ -586,8 +608,8 @@ void drawStar(Canvas& c, bool lit) {
     }
 }
 
-void drawLock(Canvas& c) {
-    c.fit(1, 1);
+// A padlock in the unit box of the current design space.
+void padlock(Canvas& c) {
     c.fill(
         kUnit,
         [](P q) {
@@ -617,6 +639,35 @@ void drawLock(Canvas& c) {
             return std::min(hole, slot);
         },
         hex(0x5A3A00));
+}
+
+void drawLock(Canvas& c) {
+    c.fit(1, 1);
+    padlock(c);
+}
+
+// A level still locked: a slate tile with a padlock in its lower right corner, where the
+// level's number in the middle leaves room.
+void drawLevelLocked(Canvas& c) {
+    drawButton(c, false, kSlate);
+    const float w = float(c.width()), h = float(c.height());
+    c.fitInto({w * 0.64f, h * 0.56f, w * 0.96f, h * 0.88f}, 1, 1);
+    padlock(c);
+}
+
+// A tick on a green disc: the setting that is chosen.
+void drawTick(Canvas& c) {
+    c.fit(1, 1);
+    const P m{0.5f, 0.5f};
+    c.fill(
+        kUnit, [&](P q) { return circle(q, m, 0.47f); }, hex(0x1E7A34));
+    c.fill(
+        kUnit, [&](P q) { return circle(q, m, 0.42f); },
+        [](P q) { return mix(hex(0x6BDB6F), hex(0x2EA043), smoothstep(0.1f, 0.9f, q.y)); });
+    const P a{0.28f, 0.52f}, b{0.44f, 0.68f}, d{0.73f, 0.34f};
+    c.fill(
+        kUnit, [&](P q) { return std::min(segment(q, a, b, 0.065f), segment(q, b, d, 0.065f)); },
+        Colour{1, 1, 1, 1});
 }
 
 void drawBombIcon(Canvas& c) {
@@ -707,7 +758,7 @@ Picture drawSprite(std::string_view id, int width, int height) {
         }
     }
     using Draw = void (*)(Canvas&);
-    static constexpr std::array<std::pair<std::string_view, Draw>, 18> kArt{{
+    static constexpr std::array<std::pair<std::string_view, Draw>, 22> kArt{{
         {"coin", drawCoin},
         {"icon_coin", drawCoin},
         {"credit", drawCredit},
@@ -716,13 +767,17 @@ Picture drawSprite(std::string_view id, int width, int height) {
         {"spark", drawSpark},
         {"ring", drawRing},
         {"sky", drawSky},
-        {"panel", drawPanel},
+        {"menu_sky", drawSky},
+        {"panel", [](Canvas& c) { drawPanel(c); }},
+        {"card", drawCard},
         {"button", [](Canvas& c) { drawButton(c, false); }},
         {"button_pressed", [](Canvas& c) { drawButton(c, true); }},
         {"wall", drawWall},
         {"star_lit", [](Canvas& c) { drawStar(c, true); }},
         {"star_unlit", [](Canvas& c) { drawStar(c, false); }},
         {"lock", drawLock},
+        {"level_locked", drawLevelLocked},
+        {"tick", drawTick},
         {"icon_bomb", drawBombIcon},
         {"icon_thunder", drawThunderIcon},
         {"", drawNeutral},

@@ -22,9 +22,10 @@ struct Picture {
 };
 
 // Known ids: balloon_red, balloon_blue, balloon_green, balloon_yellow, balloon_purple, coin,
-// credit, bomb_effect, thunder_effect, wall, sky, panel, button, button_pressed, star_lit,
-// star_unlit, lock, icon_coin, icon_bomb, icon_thunder, spark, ring. Any other id is a neutral
-// rounded rectangle. A size below one pixel is drawn as one pixel.
+// credit, bomb_effect, thunder_effect, wall, sky, menu_sky (the sky as a panel's picture),
+// panel, card, button, button_pressed, level_locked, star_lit, star_unlit, lock, tick,
+// icon_coin, icon_bomb, icon_thunder, spark, ring. Any other id is a neutral rounded
+// rectangle. A size below one pixel is drawn as one pixel.
 Picture drawSprite(std::string_view id, int width, int height);
 
 // The body colour of a balloon sprite, for effects that match it (the burst of a pop).

@@ -3,6 +3,7 @@
 #include "endless/BallonControl4Endless.hpp"
 #include "endless/FinishWallEndless.hpp"
 #include "level/Spawner.hpp"
+#include "scenes/CommonParts.hpp"
 #include "scenes/PlayInterface.hpp"
 #include "scenes/SceneKit.hpp"
 
@@ -32,7 +33,7 @@ void buildWall(Scene& s) {
 
 void buildEndlessScene(Scene& s) {
     kit::backdrop(s, "Background", "sky");
-    play::buildSounds(s);
+    common::buildSounds(s);
     const play::Drops drops = play::buildDrops(s);
     buildSpawner(s, play::buildBalloons<BallonControl4Endless>(s, drops));
     play::buildWalletAndPowerUps(s, drops);

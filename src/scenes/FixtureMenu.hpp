@@ -1,6 +1,6 @@
 #pragma once
-// Fixture: the stand-in main menu until the real one is built. A button counts presses into
-// a label; others open a scene by build index or quit.
+// Fixture: a small menu for the driver's tests. A button counts presses into a label; others
+// open a scene by build index or quit.
 
 #include "platform/Platform.hpp"
 

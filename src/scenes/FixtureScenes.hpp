@@ -1,6 +1,5 @@
 #pragma once
-// Fixture scenes: a small stand-in for the menu until the real one is built, and the small
-// scenes the driver's tests play.
+// Fixture scenes: the small scenes the driver's tests play.
 
 #include "platform/Scene.hpp"
 

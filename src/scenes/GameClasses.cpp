@@ -9,7 +9,10 @@
 #include "level/LevelsUp.hpp"
 #include "level/Spawner.hpp"
 #include "level/Spawner4Levels.hpp"
+#include "menus/DropDown.hpp"
 #include "menus/GameNavigation.hpp"
+#include "menus/LevelButton.hpp"
+#include "menus/MainMenuManager.hpp"
 #include "menus/MenuManager.hpp"
 #include "menus/Sounds.hpp"
 #include "pickups/Fall.hpp"
@@ -36,6 +39,9 @@ void enrollGameClasses() {
     ClassDB::of<Sounds>();
     ClassDB::of<MenuManager>();
     ClassDB::of<GameNavigation>();
+    ClassDB::of<MainMenuManager>();
+    ClassDB::of<LevelButton>();
+    ClassDB::of<DropDown>();
     ClassDB::of<bonus>();
     ClassDB::of<RewardedBonus>();
     ClassDB::of<SpecialDestroy>();

@@ -8,6 +8,7 @@
 #include "level/Spawner4Levels.hpp"
 #include "menus/GameNavigation.hpp"
 #include "menus/MenuManager.hpp"
+#include "scenes/CommonParts.hpp"
 #include "scenes/PlayInterface.hpp"
 #include "scenes/SceneKit.hpp"
 
@@ -42,20 +43,19 @@ NavigationRow navigationRow(Scene& s, GameObject& panel) {
     const std::string& n = panel.name();
     auto at = [](float x) { return Rect{{x, 700}, {228, 110}}; };
     NavigationRow row{};
-    row.previous = &play::textButton(s, n + " previous", "Previous", at(600),
-                                     {"GameNavigation.PreLevel"}, &panel, 40)
+    row.previous = &kit::textButton(s, n + " previous", "Previous", at(600),
+                                    {"GameNavigation.PreLevel"}, &panel, 40)
                         .object();
-    play::textButton(s, n + " replay", "Replay", at(840), {"GameNavigation.ReturnGame"}, &panel,
-                     40);
-    play::textButton(s, n + " menu", "Menu", at(1080), {"MenuManager.menu"}, &panel, 40);
-    row.next = &play::textButton(s, n + " next", "Next", at(1320), {"GameNavigation.NextLevel"},
-                                 &panel, 40)
-                    .object();
+    kit::textButton(s, n + " replay", "Replay", at(840), {"GameNavigation.ReturnGame"}, &panel, 40);
+    kit::textButton(s, n + " menu", "Menu", at(1080), {"MenuManager.menu"}, &panel, 40);
+    row.next =
+        &kit::textButton(s, n + " next", "Next", at(1320), {"GameNavigation.NextLevel"}, &panel, 40)
+             .object();
     return row;
 }
 
 GameObject& outcomePanel(Scene& s, std::string name, std::string title, std::string note) {
-    GameObject& panel = play::modalPanel(s, std::move(name), {{960, 540}, {1040, 620}}, false);
+    GameObject& panel = kit::modalPanel(s, std::move(name), {{960, 540}, {1040, 620}}, false);
     kit::label(s, panel.name() + " title", std::move(title), {{960, 320}, {900, 110}}, 80, &panel);
     if (!note.empty()) {
         kit::label(s, panel.name() + " note", std::move(note), {{960, 480}, {900, 60}}, 44, &panel);
@@ -97,7 +97,7 @@ void buildWalls(Scene& s, GameObject& victory, GameObject& gameOver, GameObject&
 void buildGameScene(Scene& s) {
     kit::backdrop(s, "Background", "sky");
     s.create("Spawner").add<Spawner>();  // the run flag; the level spawners make the balloons
-    play::buildSounds(s);
+    common::buildSounds(s);
     const play::Drops drops = play::buildDrops(s);
     const play::Balloons balloons = play::buildBalloons<BallonControl>(s, drops);
     levelSpawner(s, "Spawner4Levels", 0, balloons);

@@ -2,21 +2,18 @@
 
 #include "level/FinishButtom.hpp"
 #include "menus/MenuManager.hpp"
-#include "menus/Sounds.hpp"
 #include "pickups/Fall.hpp"
 #include "pickups/PowerUpEffect.hpp"
 #include "pickups/RewardedBonus.hpp"
 #include "pickups/bonus.hpp"
-#include "platform/Camera.hpp"
 #include "progress/GameManager.hpp"
 #include "progress/SaveLoad.hpp"
+#include "scenes/CommonParts.hpp"
 
 namespace skypop::play {
 
 namespace {
 using kit::Rect;
-
-constexpr Rgba kVeil{10, 20, 45, 150};
 
 constexpr float kBalloonRadius = 0.75f;
 constexpr float kTopWallY = 8.75f;      // its lower edge is half a balloon above the view
@@ -36,12 +33,6 @@ GameObject& effect(Scene& s, std::string name, std::string sprite) {
     t.get<SpriteRenderer>()->order = 1;  // over the balloons it clears
     t.add<SpecialDestroy>();
     return t;
-}
-
-AudioSource& source(Scene& s, std::string name, std::string clip, GameObject& parent) {
-    auto& a = s.create(std::move(name), &parent).add<AudioSource>();
-    a.clip = std::move(clip);
-    return a;
 }
 
 // A button with an icon on its left and a count on its right.
@@ -74,20 +65,8 @@ void buildBottomWall(Scene& s) {
     kit::wall(s, "FinishButtom", {0, kBottomWallY}, {kWallWidth, 1}).add<FinishButtom>();
 }
 
-void buildSounds(Scene& s) {
-    GameObject& o = s.create("Sounds");
-    auto& sounds = o.add<Sounds>();
-    sounds.bg = &source(s, "bg", "music", o);
-    sounds.balloonlost = &source(s, "balloonlost", "lost", o);
-    sounds.balloonclick = &source(s, "balloonclick", "pop", o);
-    sounds.BonusClick = &source(s, "BonusClick", "click", o);
-}
-
 void buildWalletAndPowerUps(Scene& s, const Drops& drops) {
-    auto& wallet = s.create("SaveLoad").add<SaveLoad>();
-    kit::icon(s, "Coin icon", "icon_coin", {{70, 60}, {80, 80}});
-    wallet.Coin =
-        &kit::label(s, "Coin", "0", {{240, 60}, {220, 80}}, 56, nullptr, Label::Align::Left);
+    SaveLoad& wallet = common::buildWallet(s);
 
     auto& manager = s.create("GameManager").add<GameManager>();
     // First-run values until the wallet shows the stored counts.
@@ -105,23 +84,17 @@ void buildWalletAndPowerUps(Scene& s, const Drops& drops) {
 
 MenuManager& buildMenu(Scene& s) {
     auto& menu = s.create("MenuManager").add<MenuManager>();
-    textButton(s, "Menu", "Menu", {{1525, 62}, {190, 96}}, {"MenuManager.menu"}, nullptr, 46);
+    kit::textButton(s, "Menu", "Menu", {{1525, 62}, {190, 96}}, {"MenuManager.menu"}, nullptr, 46);
     Button& pause =
         kit::button(s, "Pause", "button", {{1690, 62}, {110, 96}}, {"MenuManager.Pause"});
     menu.txtPause = &kit::label(s, "txtPause", "||", {{1690, 58}, {110, 96}}, 52, &pause.object());
-    textButton(s, "Quit", "Quit", {{1840, 62}, {160, 96}}, {"MenuManager.GameClosePnlOn"}, nullptr,
-               46);
+    kit::textButton(s, "Quit", "Quit", {{1840, 62}, {160, 96}}, {"MenuManager.GameClosePnlOn"},
+                    nullptr, 46);
     return menu;
 }
 
 void buildQuitPanel(Scene& s, MenuManager& menu) {
-    GameObject& quit = modalPanel(s, "PnlGameClose", {{960, 540}, {900, 520}}, false);
-    kit::label(s, "Quit title", "Quit Skypop?", {{960, 400}, {800, 100}}, 72, &quit);
-    kit::label(s, "Quit note", "Your progress is saved.", {{960, 490}, {800, 70}}, 44, &quit);
-    textButton(s, "Quit game", "Quit", {{780, 640}, {300, 120}}, {"MenuManager.GameClose"}, &quit);
-    textButton(s, "Stay", "Stay", {{1140, 640}, {300, 120}}, {"MenuManager.GameClosePnlOff"},
-               &quit);
-    menu.PnlGameClose = &quit;
+    menu.PnlGameClose = &common::buildQuitPanel(s, "MenuManager", kit::veil());
 }
 
 Label& badge(Scene& s, const std::string& name, std::string title, std::string valueName,
@@ -132,23 +105,6 @@ Label& badge(Scene& s, const std::string& name, std::string title, std::string v
                {{rect.centre.x, rect.centre.y - 32}, {width, 40}}, 30, &panel);
     return kit::label(s, std::move(valueName), "",
                       {{rect.centre.x, rect.centre.y + 16}, {width, 70}}, 64, &panel);
-}
-
-GameObject& modalPanel(Scene& s, std::string name, Rect box, bool active) {
-    const Rect canvas{{camera::kCanvasWidth / 2, camera::kCanvasHeight / 2},
-                      {camera::kCanvasWidth, camera::kCanvasHeight}};
-    GameObject& veil = kit::panel(s, std::move(name), canvas, "", active);
-    veil.get<Image>()->tint = kVeil;
-    kit::panel(s, veil.name() + " box", box, "panel", true, &veil);
-    return veil;
-}
-
-Button& textButton(Scene& s, std::string name, std::string text, Rect rect,
-                   std::vector<std::string> onClick, GameObject* parent, float fontSize) {
-    Button& b = kit::button(s, name, "button", rect, std::move(onClick), parent);
-    kit::label(s, name + " text", std::move(text), {{rect.centre.x, rect.centre.y - 4}, rect.size},
-               fontSize, &b.object());
-    return b;
 }
 
 }  // namespace skypop::play

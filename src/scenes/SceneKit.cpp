@@ -1,7 +1,5 @@
 #include "scenes/SceneKit.hpp"
 
-#include "platform/Camera.hpp"
-
 namespace skypop::kit {
 
 namespace {
@@ -15,9 +13,7 @@ GameObject& placed(Scene& scene, std::string name, Rect rect, GameObject* parent
 }  // namespace
 
 Image& backdrop(Scene& scene, std::string name, std::string spriteId) {
-    const Rect canvas{{camera::kCanvasWidth / 2, camera::kCanvasHeight / 2},
-                      {camera::kCanvasWidth, camera::kCanvasHeight}};
-    Image& image = placed(scene, std::move(name), canvas, nullptr).add<Image>();
+    Image& image = placed(scene, std::move(name), kCanvas, nullptr).add<Image>();
     image.sprite = {std::move(spriteId)};
     image.blocksTaps = false;
     return image;
@@ -53,6 +49,26 @@ Button& button(Scene& scene, std::string name, std::string image, Rect rect,
     b.image = {std::move(image)};
     b.onClick = std::move(onClick);
     return b;
+}
+
+Button& textButton(Scene& scene, std::string name, std::string text, Rect rect,
+                   std::vector<std::string> onClick, GameObject* parent, float fontSize) {
+    Button& b = button(scene, name, "button", rect, std::move(onClick), parent);
+    label(scene, name + " text", std::move(text), {{rect.centre.x, rect.centre.y - 4}, rect.size},
+          fontSize, &b.object());
+    return b;
+}
+
+Backing veil() {
+    return {"", {10, 20, 45, 150}};
+}
+
+GameObject& modalPanel(Scene& scene, std::string name, Rect box, bool active,
+                       const Backing& backing) {
+    GameObject& cover = panel(scene, std::move(name), kCanvas, backing.sprite, active);
+    cover.get<Image>()->tint = backing.tint;
+    panel(scene, cover.name() + " box", box, "panel", true, &cover);
+    return cover;
 }
 
 GameObject& sprite(GameObject& object, std::string spriteId, Vec2 size, float radius) {

@@ -2,17 +2,16 @@
 
 #include "scenes/Clips.hpp"
 #include "scenes/EndlessScene.hpp"
-#include "scenes/FixtureScenes.hpp"
 #include "scenes/GameClasses.hpp"
 #include "scenes/GameScene.hpp"
+#include "scenes/MenuScene.hpp"
 
 namespace skypop {
 
 SceneRegistry gameScenes() {
-    enrollFixtureClasses();
     enrollGameClasses();
     SceneRegistry scenes;
-    scenes.add("Menu", 0, buildMenuFixture);
+    scenes.add("Menu", 0, buildMenuScene);
     scenes.add("Game", 1, buildGameScene);
     scenes.add("Endless-Scene", 2, buildEndlessScene);
     return scenes;

@@ -22,9 +22,8 @@ namespace {
 
 using namespace skypop;
 
-// The scene the game opens on. The main menu is still the stand-in of the fixture scenes,
-// so play starts in "Game"; once the real menu is built, this becomes "Menu".
-constexpr const char* kFirstScene = "Game";
+// The scene the game opens on: the main menu.
+constexpr const char* kFirstScene = "Menu";
 
 std::unique_ptr<PrefStore> openStore(const DesktopOptions& o) {
     if (o.memory) return std::make_unique<MemoryPrefStore>();
