@@ -4,10 +4,12 @@
 // that leaving a play scene can be seen, and the lookups and checks every scene's tests use.
 
 #include <cstdint>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/script/Driver.hpp"
 #include "endless/BallonControl4Endless.hpp"
 #include "level/BallonControl.hpp"
 #include "platform/Headless.hpp"
@@ -105,6 +107,24 @@ struct Endless : Game {
     explicit Endless(SceneBuilder build = buildEndlessScene, EngineOptions options = {})
         : Game("Endless-Scene", std::move(build), options) {}
 };
+
+// A script played by the driver over the game's own scenes.
+struct Driven {
+    int code = -1;
+    std::string errors;
+    std::vector<Json> printed;  // one JSON object a printed line
+};
+
+inline Driven drive(const std::string& script) {
+    Headless h(gameScenes(), sharedClips());
+    Driven run;
+    Driver driver(h.engine, [&run](const Json& j) { run.printed.push_back(j); });
+    std::istringstream in(script);
+    std::ostringstream errors;
+    run.code = driver.runScript(in, errors);
+    run.errors = errors.str();
+    return run;
+}
 
 inline void storeLevel(Game& g, std::int32_t coins, std::int32_t current, std::int32_t max) {
     g.prefs.setInt("Coin", coins);

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GameFixture.hpp"
-#include "app/script/Driver.hpp"
 #include "menus/DropDown.hpp"
 #include "menus/LevelButton.hpp"
 #include "menus/MainMenuManager.hpp"
@@ -18,7 +16,6 @@
 #include "platform/Camera.hpp"
 #include "progress/SaveLoad.hpp"
 #include "scenes/MenuScene.hpp"
-#include "scenes/Scenes.hpp"
 
 namespace skypop {
 namespace {
@@ -467,14 +464,11 @@ TEST(SoundButtons, TheStoredSettingMarksItsButtonAtLoad) {
 
 // The grid as the driver shows it, on the game's own scenes.
 TEST(LevelGrid, TheDriverSeesTheLocksAndStarsAndPlaysAnUnlockedLevel) {
-    Headless h(gameScenes(), sharedClips());
-    std::vector<Json> printed;
-    Driver driver(h.engine, [&](const Json& j) { printed.push_back(j); });
-    std::istringstream script(
+    const Driven run = drive(
         "prefs set Coin int 0\nprefs set CurrentLevel int 1\nprefs set MaxLevel int 5\n"
         "prefs set img3 int 2\nload Menu\ndump\nclick 6\ndump\nclick 5\ndump\n");
-    std::ostringstream errors;
-    ASSERT_EQ(driver.runScript(script, errors), 0) << errors.str();
+    ASSERT_EQ(run.code, 0) << run.errors;
+    const std::vector<Json>& printed = run.printed;
     ASSERT_EQ(printed.size(), 3u);
     std::map<std::string, Json> sprites;
     for (const Json& o : printed[0]["objects"]) sprites[o["name"]] = o["sprite"];

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GameFixture.hpp"
-#include "app/script/Driver.hpp"
 #include "level/FinishWall.hpp"
 #include "level/LevelsUp.hpp"
 #include "level/Spawner.hpp"
@@ -303,14 +301,11 @@ TEST(Navigation, TheMenuButtonsLeaveForTheMainMenu) {
 }
 
 TEST(Driver, TheDumpShowsTheTuneStopAndStartAgainWithThePause) {
-    Headless h(gameScenes(), sharedClips());
-    std::vector<Json> printed;
-    Driver driver(h.engine, [&](const Json& j) { printed.push_back(j); });
-    std::istringstream script(
+    const Driven run = drive(
         "prefs set On text On\nload Game\ndump\ncall MenuManager.Pause\ndump\n"
         "call MenuManager.Pause\ndump\n");
-    std::ostringstream errors;
-    ASSERT_EQ(driver.runScript(script, errors), 0) << errors.str();
+    ASSERT_EQ(run.code, 0) << run.errors;
+    const std::vector<Json>& printed = run.printed;
     ASSERT_EQ(printed.size(), 3u);
     const auto tune = [](bool playing, int plays) {
         return Json{{"playing", playing}, {"loop", true}, {"plays", plays}};

@@ -312,14 +312,20 @@ void drawBalloon(Canvas& c, Colour base) {
 
 // --- Pickups and effects.
 
-void drawCoin(Canvas& c) {
+// A round token in the unit box: a rim, and a face shading from `top` to `bottom`.
+void disc(Canvas& c, Colour rim, float face, std::uint32_t top, std::uint32_t bottom) {
     c.fit(1, 1);
     const P m{0.5f, 0.5f};
     c.fill(
-        kUnit, [&](P q) { return circle(q, m, 0.47f); }, hex(0xB97A06));
+        kUnit, [&](P q) { return circle(q, m, 0.47f); }, rim);
     c.fill(
-        kUnit, [&](P q) { return circle(q, m, 0.42f); },
-        [](P q) { return mix(hex(0xFFE680), hex(0xF2AE00), smoothstep(0.1f, 0.9f, q.y)); });
+        kUnit, [&](P q) { return circle(q, m, face); },
+        [&](P q) { return mix(hex(top), hex(bottom), smoothstep(0.1f, 0.9f, q.y)); });
+}
+
+void drawCoin(Canvas& c) {
+    disc(c, hex(0xB97A06), 0.42f, 0xFFE680, 0xF2AE00);
+    const P m{0.5f, 0.5f};
     c.fill(
         kUnit, [&](P q) { return std::fabs(circle(q, m, 0.33f)) - 0.02f; }, hex(0xD48F00, 0.8f));
     const auto star = starPoints<10>({0.5f, 0.53f}, 0.21f, 0.09f);
@@ -332,13 +338,7 @@ void drawCoin(Canvas& c) {
 }
 
 void drawCredit(Canvas& c) {
-    c.fit(1, 1);
-    const P m{0.5f, 0.5f};
-    c.fill(
-        kUnit, [&](P q) { return circle(q, m, 0.47f); }, Colour{1, 1, 1, 1});
-    c.fill(
-        kUnit, [&](P q) { return circle(q, m, 0.41f); },
-        [](P q) { return mix(hex(0xFF5F8F), hex(0xC2185B), smoothstep(0.1f, 0.9f, q.y)); });
+    disc(c, Colour{1, 1, 1, 1}, 0.41f, 0xFF5F8F, 0xC2185B);
     const std::array<P, 3> play{{{0.41f, 0.32f}, {0.41f, 0.68f}, {0.71f, 0.50f}}};
     c.fill(
         kUnit, [&](P q) { return polygon(q, play) - 0.03f; }, Colour{1, 1, 1, 1});
@@ -657,13 +657,7 @@ void drawLevelLocked(Canvas& c) {
 
 // A tick on a green disc: the setting that is chosen.
 void drawTick(Canvas& c) {
-    c.fit(1, 1);
-    const P m{0.5f, 0.5f};
-    c.fill(
-        kUnit, [&](P q) { return circle(q, m, 0.47f); }, hex(0x1E7A34));
-    c.fill(
-        kUnit, [&](P q) { return circle(q, m, 0.42f); },
-        [](P q) { return mix(hex(0x6BDB6F), hex(0x2EA043), smoothstep(0.1f, 0.9f, q.y)); });
+    disc(c, hex(0x1E7A34), 0.42f, 0x6BDB6F, 0x2EA043);
     const P a{0.28f, 0.52f}, b{0.44f, 0.68f}, d{0.73f, 0.34f};
     c.fill(
         kUnit, [&](P q) { return std::min(segment(q, a, b, 0.065f), segment(q, b, d, 0.065f)); },
