@@ -1,7 +1,9 @@
 // The desktop program in a real window under Xvfb: a script loads "Game", lets the balloons
 // rise, pops one and takes a screenshot. The picture must show the sky behind everything,
 // each balloon in its own colour where the dump says it is, and the labels' text where the
-// scene puts them. Skipped only where xvfb-run is missing.
+// scene puts them. A player's way from the main menu into a level, and back to the grid with
+// its new stars, is clicked where the buttons are drawn. Skipped only where xvfb-run is
+// missing.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -540,6 +542,142 @@ TEST_F(WindowTest, LevelOneIsWonByClickingTheDrawnBalloonsAndNextGoesOn) {
     ASSERT_TRUE(menu->txtCurrentLevel);
     EXPECT_EQ(menu->txtCurrentLevel->text, "2");
     expectLightText(readPng(next, dir), *menu->txtCurrentLevel.get());
+}
+
+// Sends a click where the object with a Layout is drawn, as a player's finger would land.
+void clickDrawn(LiveWindow& window, const Scene& scene, const std::string& name) {
+    const GameObject* o = scene.findByName(name);
+    ASSERT_NE(o, nullptr) << name;
+    const Vec2 world = camera::canvasToWorld(o->get<Layout>()->centre);
+    window.send("tap-at " + std::to_string(world.x) + " " + std::to_string(world.y));
+}
+
+// Pops balloons where they are drawn until the victory panel shows.
+void winByClicking(LiveWindow& window, const fs::path& dir) {
+    Json state = window.dump();
+    for (int round = 0; round < 600 && !activeObject(state, "Pnlvictorius"); ++round) {
+        ASSERT_TRUE(state.is_object()) << readAll(dir / "stderr.txt");
+        if (const auto balloon = clickableBalloon(state)) {
+            window.send("tap-at " + std::to_string(balloon->x) + " " + std::to_string(balloon->y));
+        } else {
+            window.send("frames 10");
+        }
+        state = window.dump();
+    }
+    ASSERT_TRUE(activeObject(state, "Pnlvictorius")) << "the level was not won";
+}
+
+bool orange(Rgba c) {
+    return c.r >= 220 && c.g >= 100 && c.g <= 215 && c.b <= 90;
+}
+bool slate(Rgba c) {
+    return saturationOf(c) < 0.35f && c.b >= 90 && c.r >= 70;
+}
+
+// Where a world sprite is drawn, in window pixels.
+Area spriteArea(const GameObject& o) {
+    const WindowPoint c = fromWorld(o.position().x, o.position().y);
+    const Vec2 size = o.get<SpriteRenderer>()->size;
+    const float hw = size.x * camera::kPixelsPerUnit * kPixelsPerCanvas / 2;
+    const float hh = size.y * camera::kPixelsPerUnit * kPixelsPerCanvas / 2;
+    return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+}
+
+// From the title screen to level 2 by clicking the drawn buttons, a win there, and back to
+// the grid, which shows the stars just won and level 3 unlocked.
+TEST_F(WindowTest, TheMenuPicksAnUnlockedLevelWhichIsPlayedAndItsStarsShowInTheGrid) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path title = dir / "title.png", before = dir / "grid.png", after = dir / "won.png";
+    LiveWindow window(underXvfb(desktop("--memory --seed 7 --windowed 1280x720 --ads manual "
+                                        "--script /dev/stdin"),
+                                dir),
+                      dir);
+    for (const char* line :
+         {"prefs set Coin int 0", "prefs set On text On", "prefs set CurrentLevel int 1",
+          "prefs set MaxLevel int 2", "prefs set img1 int 3", "load Menu"}) {
+        window.send(line);
+    }
+    window.send("screenshot " + title.string());
+    Replay menu;
+    menu.play(window.script());
+    clickDrawn(window, *menu.engine.scene(), "Play");
+    window.send("frames 2");
+    window.send("screenshot " + before.string());
+    const std::string atGrid = window.script();
+    clickDrawn(window, *menu.engine.scene(), "2");
+    Json state = window.dump();
+    ASSERT_EQ(state["scene"], "Game") << readAll(dir / "stderr.txt");
+    EXPECT_EQ(state["prefs"]["CurrentLevel"], 2);
+    EXPECT_EQ(state["components"]["MenuManager"]["txtCurrentLevel"]["text"], "2");
+
+    winByClicking(window, dir);
+    if (HasFatalFailure()) return;
+    window.send("click Pnlvictorius menu");
+    window.send("frames 2");
+    Replay back;
+    back.play(window.script());
+    clickDrawn(window, *back.engine.scene(), "Play");
+    window.send("frames 2");
+    window.send("screenshot " + after.string());
+    state = window.dump();
+    ASSERT_EQ(window.finish(), 0) << readAll(dir / "stderr.txt");
+    EXPECT_EQ(state["scene"], "Menu");
+    EXPECT_EQ(state["prefs"]["MaxLevel"], 3);
+    const int won = state["prefs"]["img2"];
+    EXPECT_GE(won, 1);
+
+    // The title screen: its title and its buttons' words are drawn.
+    const Screenshot titleShot = readPng(title, dir);
+    ASSERT_EQ(titleShot.width, kWidth);
+    for (const char* name : {"Title", "Play text", "Endless text", "Shop text"}) {
+        const GameObject* o = menu.engine.scene()->findByName(name);
+        ASSERT_NE(o, nullptr) << name;
+        expectLightText(titleShot, *o->get<Label>());
+    }
+
+    // The grid before and after the win: unlocked levels orange, locked ones slate, and each
+    // level's stars gold as far as it has earned them.
+    Replay grid;
+    grid.play(atGrid);
+    const Scene& scene = *grid.engine.scene();
+    auto faceOf = [&](const std::string& level) {
+        const Area a = areaOf(*scene.findByName(level));
+        const float w = a.x1 - a.x0, h = a.y1 - a.y0;
+        return Area{a.x0 + w * 0.12f, a.y0 + h * 0.62f, a.x0 + w * 0.35f, a.y0 + h * 0.82f};
+    };
+    auto goldStars = [&](const Screenshot& shot, int level) {
+        int lit = 0;
+        for (int i = 1; i <= 3; ++i) {
+            const GameObject* star = scene.findByName("img" + std::to_string((level - 1) * 3 + i));
+            const Area a = spriteArea(*star);
+            const int area = int((a.x1 - a.x0) * (a.y1 - a.y0));
+            lit += countPixels(shot, a, gold) > area / 6 ? 1 : 0;
+        }
+        return lit;
+    };
+    struct Look {
+        const fs::path* file;
+        int unlocked;
+        int starsOfTwo;
+    };
+    for (const Look& look : {Look{&before, 2, 0}, Look{&after, 3, won}}) {
+        SCOPED_TRACE(look.file->filename().string());
+        const Screenshot shot = readPng(*look.file, dir);
+        ASSERT_EQ(shot.width, kWidth);
+        for (int level = 1; level <= 5; ++level) {
+            const Area face = faceOf(std::to_string(level));
+            const int all = int((face.x1 - face.x0) * (face.y1 - face.y0));
+            const bool open = level <= look.unlocked;
+            EXPECT_GT(countPixels(shot, face, open ? orange : slate), all * 2 / 3)
+                << "level " << level << (open ? " should be unlocked" : " should be locked");
+        }
+        EXPECT_EQ(goldStars(shot, 1), 3);
+        EXPECT_EQ(goldStars(shot, 2), look.starsOfTwo);
+        EXPECT_EQ(goldStars(shot, 3), 0);
+        const GameObject* number = scene.findByName("Level 2 number");
+        ASSERT_NE(number, nullptr);
+        expectLightText(shot, *number->get<Label>());
+    }
 }
 
 TEST_F(WindowTest, BadScriptLineExitsWithTwo) {
