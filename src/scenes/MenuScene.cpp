@@ -80,7 +80,7 @@ constexpr float kFirstRowY = 310, kRowPitch = 230;
 struct StarPlace {
     float dx, dy, size;
 };
-constexpr std::array<StarPlace, 3> kStarPlaces{{{-50, 104, 46}, {0, 98, 56}, {50, 104, 46}}};
+constexpr std::array<StarPlace, 3> kStarPlaces{{{-54, 106, 50}, {0, 100, 60}, {54, 106, 50}}};
 
 // The grid finds the stars of level k at places 3(k - 1) to 3(k - 1) + 2 in its order and
 // checks that the place at k - 1 is named "img" and k: so the places are named "img1",
@@ -157,11 +157,11 @@ void buildMainPanel(Scene& s, MainMenuManager& menu) {
     caption(s, "Title", "Skypop", {{960, 250}, {1000, 240}}, 200, main);
     caption(s, "Tagline", "Pop the balloons before they fly away!", {{960, 392}, {1200, 70}}, 48,
             main);
-    kit::textButton(s, "Play", "Play", {{960, 540}, {640, 180}}, {op("PnlLevel")}, &main, 100);
-    kit::textButton(s, "Endless", "Endless", {{960, 720}, {640, 140}}, {op("PnlplayEndlessOn")},
+    kit::textButton(s, "Play", "Play", {{960, 530}, {640, 180}}, {op("PnlLevel")}, &main, 100);
+    kit::textButton(s, "Endless", "Endless", {{960, 715}, {640, 150}}, {op("PnlplayEndlessOn")},
                     &main, 68);
-    kit::textButton(s, "Shop", "Shop", {{785, 880}, {330, 140}}, {op("PnlShop")}, &main, 56);
-    kit::textButton(s, "Inventory", "Inventory", {{1135, 880}, {330, 140}}, {op("PnlEnvanter")},
+    kit::textButton(s, "Shop", "Shop", {{785, 880}, {330, 150}}, {op("PnlShop")}, &main, 56);
+    kit::textButton(s, "Inventory", "Inventory", {{1135, 880}, {330, 150}}, {op("PnlEnvanter")},
                     &main, 50);
     kit::textButton(s, "Settings", "Settings", {{1600, 84}, {260, 144}}, {op("pnlSettingOn")},
                     &main, 46);
@@ -296,11 +296,11 @@ void buildHowToPlay(Scene& s, GameObject& settings) {
         kit::panel(s, "Container", {{960, 808}, {1280, 250}}, "card", true, &settings);
     container.get<Layout>()->scale.y = 0;  // closed until the player opens it
     const char* lines[] = {"Tap the balloons before they fly out at the top.",
-                           "Popped balloons may drop coins, credits and power-ups.",
+                           "Popped balloons may drop coins and power-ups.",
                            "Win a level to unlock the next one."};
     for (int i = 0; i < 3; ++i) {
         caption(s, "How to play " + decimal(i + 1), lines[i], {{960, 738 + 70.0f * i}, {1240, 60}},
-                36, container);
+                40, container);
     }
 }
 
