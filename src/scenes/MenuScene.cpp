@@ -53,7 +53,8 @@ void pageArrows(Scene& s, const std::string& list, GameObject& panel, const std:
     kit::textButton(s, list + " next", "\u25B6", kNext, {op(next)}, &panel, 72);
 }
 
-// A page of a list: a plain object, so its pages are siblings that show and hide alone.
+// A page of a list, with its title: a plain object under the list's panel, shown and hidden
+// on its own.
 GameObject& page(Scene& s, std::string name, GameObject& list, bool active, std::string title,
                  Rect titleRect = {{960, kTitleY}, {1200, 100}}, float titleSize = 80) {
     GameObject& p = s.create(std::move(name), &list);
