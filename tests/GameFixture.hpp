@@ -48,6 +48,11 @@ struct SceneFixture : Headless {
         engine.click(button);
         step();
     }
+    // What the player does outside the field, as a front end hands it to the engine.
+    void tell(AppEvent event) {
+        engine.applicationEvent(event);
+        step();
+    }
     bool active(const Ref<GameObject>& o) { return o.get() && o.get()->activeSelf(); }
 };
 

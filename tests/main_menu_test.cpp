@@ -223,6 +223,39 @@ TEST(MainMenu, EachPanelOpensInPlaceOfTheMainPanelAndClosesBackToIt) {
     }
 }
 
+TEST(MainMenu, BackClosesWhatIsOpenAndOnTheMainPanelAsksBeforeQuitting) {
+    struct Case {
+        const char* open;  // the button that opens it
+        Ref<GameObject> MainMenuManager::*panel;
+    };
+    const Case cases[] = {
+        {"Play", &MainMenuManager::pnllevel},         {"Shop", &MainMenuManager::pnlShop},
+        {"Inventory", &MainMenuManager::pnlEnvanter}, {"Endless", &MainMenuManager::PnlPEndless},
+        {"Settings", &MainMenuManager::PnlSetting},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        MainMenu m;
+        m.store(5).load();
+        m.click(c.open);
+        m.tell(AppEvent::Back);
+        EXPECT_TRUE(m.shown(m.menu().pnlMain));
+        EXPECT_FALSE(m.shown(m.menu().*c.panel));
+        EXPECT_FALSE(m.shown(m.menu().PnlGameClose));
+    }
+    MainMenu m;
+    m.store(5).load();
+    m.tell(AppEvent::FocusLost);  // nothing runs in the menu to pause
+    EXPECT_TRUE(m.shown(m.menu().pnlMain));
+    m.tell(AppEvent::Back);
+    EXPECT_TRUE(m.shown(m.menu().PnlGameClose));
+    EXPECT_FALSE(m.shown(m.menu().pnlMain));
+    m.tell(AppEvent::Back);
+    EXPECT_FALSE(m.shown(m.menu().PnlGameClose));
+    EXPECT_TRUE(m.shown(m.menu().pnlMain));
+    EXPECT_FALSE(m.engine.quitRequested());
+}
+
 TEST(MainMenu, TheSettingsPanelHidesTheLevelListBothWays) {
     MainMenu m;
     m.store(5).load();

@@ -29,11 +29,6 @@ struct Level : Game {
     std::string symbol() { return the<MenuManager>().txtPause->text; }
     AudioSource& tune() { return *the<Sounds>().bg.get(); }
     bool quitPanelShown() { return active(the<MenuManager>().PnlGameClose); }
-    // What the player does outside the field, as a front end hands it to the engine.
-    void tell(AppEvent event) {
-        engine.applicationEvent(event);
-        step();
-    }
 };
 
 TEST(Sound, TheStoredSettingDecidesTheTuneAndTheEffects) {

@@ -80,6 +80,26 @@ void MainMenuManager::start() {
     showSoundSetting();
 }
 
+void MainMenuManager::onApplicationEvent(AppEvent event) {
+    if (event != AppEvent::Back) return;
+    // The level list lies active under the main panel from the scene's start: it comes last.
+    if (showing(PnlGameClose)) {
+        GameClosePnlOff();
+    } else if (showing(pnlMain)) {
+        GameClosePnlOn();
+    } else if (showing(pnlShop)) {
+        PnlCloseShop();
+    } else if (showing(pnlEnvanter)) {
+        PnlCloseEnvanter();
+    } else if (showing(PnlPEndless)) {
+        PnlplayEndlessOff();
+    } else if (showing(PnlSetting)) {
+        pnlSettingOff();
+    } else if (showing(pnllevel)) {
+        PnlLevelClose();
+    }
+}
+
 void MainMenuManager::PnlplayEndlessOn() {
     hide(pnlMain);
     show(PnlPEndless);

@@ -37,6 +37,9 @@ public:
     Ref<GameObject> SoundOffMark;
 
     void start() override;
+    // Back closes what is open, the way a phone's back gesture does: the quit question, or
+    // the panel showing in place of the main one; on the main panel it asks before quitting.
+    void onApplicationEvent(AppEvent event) override;
 
     void PnlplayEndlessOn();
     void PnlplayEndlessOff();
