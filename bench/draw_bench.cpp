@@ -1,6 +1,7 @@
-// The cost of drawing one frame of the "Game" scene with N balloons in view, with SDL's
-// software renderer into an offscreen surface of a window's format (no window, no display
-// needed): at the canvas's own 1920 x 1080, and at a 1280 x 720 window. A frame is the
+// The cost of drawing one frame of the "Game" scene with N balloons in view, and of the main
+// menu's title screen and level grid, with SDL's software renderer into an offscreen surface
+// of a window's format (no window, no display needed): at the canvas's own 1920 x 1080, and
+// at a 1280 x 720 window. A frame is the
 // presentation's draw list, made afresh, and its rasterising by the desktop's drawing code.
 // The art is drawn into textures once per sprite and size; a frame copies what is not hidden
 // of them.
@@ -97,6 +98,40 @@ void BM_DrawGameFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawGameFrame)
     ->ArgNames({"balloons", "width"})
     ->ArgsProduct({{50, 500, 5000}, {1920, 1280}})
+    ->Unit(benchmark::kMillisecond);
+
+// The title screen covers the whole level list, its 189 stars and every other panel; the grid
+// shows 21 buttons and their stars over the sky.
+void BM_DrawMenuFrame(benchmark::State& state) {
+    const int width = int(state.range(1));
+    Offscreen screen(width, width * 9 / 16);
+    if (!screen.renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    Headless menu(gameScenes(), gameClips());
+    menu.prefs.setInt("Coin", 0);
+    menu.prefs.setInt("MaxLevel", 30);
+    for (int level = 1; level < 30; ++level) menu.prefs.setInt("img" + std::to_string(level), 2);
+    menu.open("Menu");
+    if (state.range(0) == 1) {
+        menu.engine.click("Play");
+        menu.step();
+    }
+    FrameDrawer frame(screen.renderer, screen.surface->format->format, screen.fonts.get());
+    Presentation view;
+    const Letterbox box = Letterbox::fit(screen.surface->w, screen.surface->h);
+    frame.draw(view.frame(menu.engine), box);
+    for (auto _ : state) {
+        frame.draw(view.frame(menu.engine), box);
+        SDL_RenderFlush(screen.renderer);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_DrawMenuFrame)
+    ->ArgNames({"grid", "width"})
+    ->ArgsProduct({{0, 1}, {1920, 1280}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
