@@ -518,6 +518,18 @@ TEST(LevelGrid, TheDriverSeesTheLocksAndStarsAndPlaysAnUnlockedLevel) {
     EXPECT_EQ(printed[2]["prefs"]["CurrentLevel"], 5);
 }
 
+// Every way between the three scenes, by the buttons a player clicks, on a fresh store.
+TEST(MainMenu, LeadsToALevelAndToEndlessModeAndBothLeadBack) {
+    const Driven run = drive(
+        "load Menu\nclick Endless\nclick Endless play\ndump\nclick Menu\ndump\n"
+        "click Play\nclick 1\ndump\nclick Menu\ndump\n");
+    ASSERT_EQ(run.code, 0) << run.errors;
+    std::vector<std::string> scenes;
+    for (const Json& d : run.printed) scenes.push_back(d["scene"]);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Endless-Scene", "Menu", "Game", "Menu"}));
+    EXPECT_EQ(run.printed[2]["prefs"]["CurrentLevel"], 1);
+}
+
 // --- The collapsible container of the settings panel.
 
 struct Settings : MainMenu {
