@@ -473,6 +473,29 @@ std::optional<Vec2> clickableBalloon(const Json& dump) {
     return std::nullopt;
 }
 
+// Sends a click where the object with a Layout is drawn, as a player's finger would land.
+void clickDrawn(LiveWindow& window, const Scene& scene, const std::string& name) {
+    const GameObject* o = scene.findByName(name);
+    ASSERT_NE(o, nullptr) << name;
+    const Vec2 world = camera::canvasToWorld(o->get<Layout>()->centre);
+    window.send("tap-at " + std::to_string(world.x) + " " + std::to_string(world.y));
+}
+
+// Pops balloons where they are drawn until the victory panel shows.
+void winByClicking(LiveWindow& window, const fs::path& dir) {
+    Json state = window.dump();
+    for (int round = 0; round < 600 && !activeObject(state, "Pnlvictorius"); ++round) {
+        ASSERT_TRUE(state.is_object()) << readAll(dir / "stderr.txt");
+        if (const auto balloon = clickableBalloon(state)) {
+            window.send("tap-at " + std::to_string(balloon->x) + " " + std::to_string(balloon->y));
+        } else {
+            window.send("frames 10");
+        }
+        state = window.dump();
+    }
+    ASSERT_TRUE(activeObject(state, "Pnlvictorius")) << "the level was not won";
+}
+
 TEST_F(WindowTest, LevelOneIsWonByClickingTheDrawnBalloonsAndNextGoesOn) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path won = dir / "victory.png", next = dir / "next.png";
@@ -482,23 +505,14 @@ TEST_F(WindowTest, LevelOneIsWonByClickingTheDrawnBalloonsAndNextGoesOn) {
                       dir);
     window.send("prefs set CurrentLevel int 1");
     window.send("load Game");
-    Json state = window.dump();
-    for (int round = 0; round < 400 && !activeObject(state, "Pnlvictorius"); ++round) {
-        ASSERT_TRUE(state.is_object()) << readAll(dir / "stderr.txt");
-        if (const auto balloon = clickableBalloon(state)) {
-            window.send("tap-at " + std::to_string(balloon->x) + " " + std::to_string(balloon->y));
-        } else {
-            window.send("frames 10");
-        }
-        state = window.dump();
-    }
-    ASSERT_TRUE(activeObject(state, "Pnlvictorius")) << "level 1 was not won";
+    winByClicking(window, dir);
+    if (HasFatalFailure()) return;
     window.send("screenshot " + won.string());
     const std::string untilWon = window.script();
     window.send("click Pnlvictorius next");
     window.send("frames 5");
     window.send("screenshot " + next.string());
-    state = window.dump();
+    const Json state = window.dump();
     ASSERT_EQ(window.finish(), 0) << readAll(dir / "stderr.txt");
     EXPECT_EQ(state["scene"], "Game");
     EXPECT_EQ(state["prefs"]["CurrentLevel"], 2);
@@ -542,29 +556,6 @@ TEST_F(WindowTest, LevelOneIsWonByClickingTheDrawnBalloonsAndNextGoesOn) {
     ASSERT_TRUE(menu->txtCurrentLevel);
     EXPECT_EQ(menu->txtCurrentLevel->text, "2");
     expectLightText(readPng(next, dir), *menu->txtCurrentLevel.get());
-}
-
-// Sends a click where the object with a Layout is drawn, as a player's finger would land.
-void clickDrawn(LiveWindow& window, const Scene& scene, const std::string& name) {
-    const GameObject* o = scene.findByName(name);
-    ASSERT_NE(o, nullptr) << name;
-    const Vec2 world = camera::canvasToWorld(o->get<Layout>()->centre);
-    window.send("tap-at " + std::to_string(world.x) + " " + std::to_string(world.y));
-}
-
-// Pops balloons where they are drawn until the victory panel shows.
-void winByClicking(LiveWindow& window, const fs::path& dir) {
-    Json state = window.dump();
-    for (int round = 0; round < 600 && !activeObject(state, "Pnlvictorius"); ++round) {
-        ASSERT_TRUE(state.is_object()) << readAll(dir / "stderr.txt");
-        if (const auto balloon = clickableBalloon(state)) {
-            window.send("tap-at " + std::to_string(balloon->x) + " " + std::to_string(balloon->y));
-        } else {
-            window.send("frames 10");
-        }
-        state = window.dump();
-    }
-    ASSERT_TRUE(activeObject(state, "Pnlvictorius")) << "the level was not won";
 }
 
 bool orange(Rgba c) {
