@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,19 @@ public:
     std::vector<double> ticks;
     void start() override {
         invokeRepeating([this] { ticks.push_back(time()); }, 0, interval);
+    }
+};
+
+// Ticks under its name, first after one interval.
+class NamedTicker : public Behaviour<NamedTicker> {
+public:
+    static constexpr const char* kClassName = "NamedTicker";
+    static void bind(Binder<NamedTicker>&) {}
+    std::vector<std::string>* order = nullptr;
+    std::string name;
+    double interval = 1;
+    void start() override {
+        invokeRepeating([this] { order->push_back(name); }, interval, interval);
     }
 };
 
@@ -228,26 +242,58 @@ TEST(Engine, ALoadTearsTheOldSceneDownBeforeTheNewOneStartsWithTheKeeperFirst) {
     EXPECT_TRUE(w.engine.loadScene(0));
 }
 
-TEST(Engine, TimersTickByGameTimeFromTheirStart) {
+// A timer keeps game time at any frame rate: one tick for every interval that has passed, in
+// the first frame at or after its due time, several in one frame when frames are longer.
+TEST(Engine, TimersTickByGameTimeAtAnyFrameRate) {
     struct Case {
-        double frameRate, interval;
-        std::vector<double> expected;  // tick times over the first 7 s after the start
+        double frameRate, interval, span;
     };
-    for (const Case& c :
-         {Case{60, 2, {0, 2, 4, 6}}, Case{60, 3, {0, 3, 6}}, Case{30, 2.5, {0, 2.5, 5}}}) {
-        SCOPED_TRACE(c.interval);
+    const Case cases[] = {
+        {60, 2, 7},       {60, 3, 7},         {30, 2.5, 7},  // frames shorter than the interval
+        {0.25, 2.5, 200}, {1, 0.1, 3},        {2, 0.5, 5},   // frames as long as or longer
+        {0.5, 0.25, 10},  {1000, 0.001, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frameRate << " Hz, every " << c.interval << " s");
         World w([&](Scene& s) { s.create("ticker").add<Ticker>().interval = c.interval; });
-        w.engine.setFrameDuration(1 / c.frameRate);
+        const double frame = 1 / c.frameRate;
+        w.engine.setFrameDuration(frame);
         const double t0 = w.engine.time();
-        while (w.engine.time() < t0 + 7) w.engine.step();
+        while (w.engine.time() < t0 + c.span - 1e-9) w.engine.step();
         const auto& ticks = w.scene().find<Ticker>()->ticks;
-        ASSERT_EQ(ticks.size(), c.expected.size());
+        const auto expected = static_cast<std::size_t>(std::floor(c.span / c.interval + 1e-9)) + 1;
+        ASSERT_EQ(ticks.size(), expected);
         for (std::size_t i = 0; i < ticks.size(); ++i) {
-            // each tick lands in the first frame at or after its due time
-            EXPECT_GE(ticks[i] - t0, c.expected[i] - 1e-9);
-            EXPECT_LT(ticks[i] - t0, c.expected[i] + 1 / c.frameRate + 1e-9);
+            const double due = static_cast<double>(i) * c.interval;
+            EXPECT_GE(ticks[i] - t0, due - 1e-9) << "tick " << i;
+            EXPECT_LT(ticks[i] - t0, due + frame + 1e-9) << "tick " << i;
         }
     }
+}
+
+TEST(Engine, ATimerOfNoIntervalTicksOnceAFrame) {
+    for (const double interval : {0.0, -1.0}) {
+        World w([&](Scene& s) { s.create("ticker").add<Ticker>().interval = interval; });
+        w.engine.setFrameDuration(4);
+        w.step(5);
+        EXPECT_EQ(w.scene().find<Ticker>()->ticks.size(), 5u) << interval;
+    }
+}
+
+// Ticks of several timers due within one long frame come in the order of their due times.
+TEST(Engine, TicksOfOneFrameComeInTimeOrder) {
+    std::vector<std::string> order;
+    World w([&](Scene& s) {
+        for (const auto& [name, interval] : {std::pair{"a", 3.0}, std::pair{"b", 2.0}}) {
+            auto& t = s.create(name).add<NamedTicker>();
+            t.order = &order;
+            t.name = name;
+            t.interval = interval;
+        }
+    });
+    w.engine.setFrameDuration(6.5);
+    w.step();  // ticks due at 2 (b), 3 (a), 4 (b), 6 (a, then b: a is the older timer)
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "a", "b", "a", "b"}));
 }
 
 TEST(Engine, ATimerDiesWithItsComponent) {

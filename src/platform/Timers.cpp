@@ -7,8 +7,8 @@
 namespace skypop {
 
 namespace {
-// Game time is a sum of frame durations; a tick due at exactly 3 s must not slip a frame
-// because 180 sixtieths add up to a hair under 3.
+// Game time is a product of frames and frame duration; a tick due at exactly 3 s must not slip
+// a frame because 180 sixtieths come to a hair under 3.
 constexpr double kTimeSlack = 1e-9;
 }  // namespace
 
@@ -17,20 +17,36 @@ void Timers::add(Component& owner, std::function<void()> fn, double due, double 
         std::make_unique<Timer>(Timer{&owner, std::move(fn), due, interval, nextSeq_++}));
 }
 
-void Timers::run(double now) {
-    std::vector<Timer*> due;
-    for (auto& t : timers_) {
-        if (t->due <= now + kTimeSlack) due.push_back(t.get());
-    }
-    std::sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) {
-        return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-    });
-    for (Timer* t : due) {
+// A timer of no interval ticks once a frame; any other at most kMostTicksAFrame times.
+bool Timers::spent(const Timer& t) {
+    return t.ticksThisFrame >= (t.interval > 0 ? kMostTicksAFrame : 1);
+}
+
+// The earliest tick due by `now` among the timers that existed when the frame's run began.
+Timers::Timer* Timers::nextDue(double now, std::uint64_t olderThan) const {
+    Timer* next = nullptr;
+    for (const auto& t : timers_) {
+        if (t->seq >= olderThan || t->due > now + kTimeSlack || spent(*t)) continue;
         if (t->owner->object().dying()) continue;
-        // An interval of zero or less ticks once a frame rather than spinning.
-        t->due = t->interval > 0 ? std::max(t->due + t->interval, now) : now;
+        if (!next || t->due < next->due || (t->due == next->due && t->seq < next->seq)) {
+            next = t.get();
+        }
+    }
+    return next;
+}
+
+void Timers::run(double now) {
+    const std::uint64_t olderThan = nextSeq_;
+    for (auto& t : timers_) t->ticksThisFrame = 0;
+    while (Timer* t = nextDue(now, olderThan)) {
+        ++t->ticksThisFrame;
+        t->due = t->interval > 0 ? t->due + t->interval : now;
         auto fn = t->fn;  // the callback may add timers, which moves the list
         fn();
+    }
+    // One that used up its ticks skips what it owes rather than carrying it into every frame.
+    for (auto& t : timers_) {
+        if (t->interval > 0 && spent(*t) && t->due <= now) t->due = now + t->interval;
     }
 }
 

@@ -12,13 +12,19 @@ class Component;
 
 class Timers {
 public:
+    // A timer whose interval is 0 or less ticks once a frame.
     void add(Component& owner, std::function<void()> fn, double due, double interval);
-    // Fires, once each, every timer due at `now`, earliest due first (ties: oldest timer).
+    // Fires every tick due by `now`, once for each interval that has passed, all in time order
+    // (ties: the oldest timer first). Timers added while it fires wait for the next frame.
     void run(double now);
     // Not while run() is firing.
     void removeIf(const std::function<bool(const Component&)>& gone);
     void clear() { timers_.clear(); }
     std::size_t size() const { return timers_.size(); }
+
+    // The most ticks one timer makes in a frame; past that it skips ahead to `now`, so a timer
+    // of a tiny interval cannot hold a frame for ever.
+    static constexpr int kMostTicksAFrame = 10000;
 
 private:
     struct Timer {
@@ -27,7 +33,11 @@ private:
         double due;
         double interval;
         std::uint64_t seq;
+        int ticksThisFrame = 0;
     };
+    static bool spent(const Timer& t);
+    Timer* nextDue(double now, std::uint64_t olderThan) const;
+
     std::vector<std::unique_ptr<Timer>> timers_;
     std::uint64_t nextSeq_ = 0;
 };
