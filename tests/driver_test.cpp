@@ -362,6 +362,28 @@ TEST_F(DriverTest, LogPrintsTheLinesWrittenSinceTheLastLog) {
     EXPECT_EQ(s.printed[2], (Json{{"log", {"third"}}}));
 }
 
+// Only a tail of the log is kept: memory stays flat however long the game logs, a `log` still
+// shows every kept line once, and says how many it could no longer show.
+TEST_F(DriverTest, LogKeepsABoundedTailAndCountsWhatItDropped) {
+    constexpr std::size_t kWritten = 5 * Log::kKeptLines + 17;
+    for (std::size_t i = 0; i < kWritten; ++i) {
+        s.engine.log().write("line " + std::to_string(i));
+        ASSERT_LE(s.engine.log().lines().size(), 2 * Log::kKeptLines);
+    }
+    play("log");
+    s.engine.log().write("after");
+    play("log\nlog");
+    ASSERT_EQ(s.printed.size(), 3u);
+    const Json& first = s.printed[0];
+    const auto shown = first["log"].size();
+    EXPECT_GE(shown, Log::kKeptLines);
+    EXPECT_EQ(first["dropped"].get<std::size_t>() + shown, kWritten);
+    EXPECT_EQ(first["log"].back(), "line " + std::to_string(kWritten - 1));
+    EXPECT_EQ(first["log"].front(), "line " + std::to_string(kWritten - shown));
+    EXPECT_EQ(s.printed[1], (Json{{"log", {"after"}}}));
+    EXPECT_EQ(s.printed[2], (Json{{"log", Json::array()}}));
+}
+
 TEST_F(DriverTest, AdsCommandsPlayTheNetworksPart) {
     auto banner = s.engine.ads().createBanner("unit-banner", BannerPosition::Top);
     banner->load({});

@@ -333,7 +333,10 @@ Result Driver::dump(std::string_view args) {
 
 Result Driver::log(std::string_view args) {
     if (!args.empty()) return usage("log");
-    output_(Json{{"log", engine_.log().takeNew()}});
+    std::uint64_t dropped = 0;
+    Json printed{{"log", engine_.log().takeNew(&dropped)}};
+    if (dropped > 0) printed["dropped"] = dropped;
+    output_(printed);
     return std::nullopt;
 }
 
