@@ -440,7 +440,7 @@ TEST_F(DriverTest, QuittingTheGameEndsTheScript) {
 
 TEST_F(DriverTest, AnInterruptStopsALongRunBetweenFrames) {
     s.driver.setInterrupt([this] { return s.engine.frameCount() >= 10; });
-    play("frames 1000000000\ndump");
+    play("frames 10000000\ndump");
     EXPECT_EQ(s.engine.frameCount(), 10u);
     EXPECT_TRUE(s.printed.empty());
 }
@@ -485,7 +485,7 @@ TEST(DriverBadLines, StopTheRunAndNameTheLine) {
         {"load Game\nset FixtureWall.running yes", 2,
          "FixtureWall.running expects true or false, not 'yes'"},
         {"load Game\nset FixtureSpawner.interval soon", 2,
-         "FixtureSpawner.interval expects a number, not 'soon'"},
+         "FixtureSpawner.interval expects a number from -1000000 to 1000000, not 'soon'"},
         {"load Game\nset FixtureWall.txtCount 3", 2,
          "FixtureWall.txtCount is a reference set up by the scene"},
         {"load Game\nset FixtureWall.count", 2, "usage: set Class.field VALUE"},
@@ -532,6 +532,64 @@ TEST(DriverBadLines, StopTheRunAndNameTheLine) {
     }
 }
 
+// Every number a script gives is finite and in its stated range; the reason names the range.
+TEST(DriverBadNumbers, AreBadLinesThatStateTheRange) {
+    struct Case {
+        std::string line, reason;
+    };
+    const std::string field = " expects a number from -1000000 to 1000000, not ";
+    const std::string coordinate = " is not a coordinate from -1000000 to 1000000";
+    const std::string seconds =
+        " is not a number of seconds from 0 to 166666.666 (10000000 frames)";
+    const Case cases[] = {
+        {"frames 18446744073709551615",
+         "'18446744073709551615' is not a frame count from 0 to 10000000"},
+        {"frames 99999999999999999999999", "'99999999999999999999999' is not a frame count"},
+        {"frames 10000001", "'10000001' is not a frame count from 0 to 10000000"},
+        {"seconds 1e30", "'1e30'" + seconds},
+        {"seconds 166666.667", "'166666.667'" + seconds},
+        {"seconds inf", "'inf'" + seconds},
+        {"seconds -0.5", "'-0.5'" + seconds},
+        {"set FixturePopper.speed nan", "FixturePopper.speed" + field + "'nan'"},
+        {"set FixturePopper.speed -inf", "FixturePopper.speed" + field + "'-inf'"},
+        {"set FixturePopper.speed 1e7", "FixturePopper.speed" + field + "'1e7'"},
+        {"set FixtureSpawner.interval 1e999", "FixtureSpawner.interval" + field + "'1e999'"},
+        {"tap-at 1e30 0", "'1e30'" + coordinate},
+        {"tap-at 0 nan", "'nan'" + coordinate},
+        {"move 1 0 -1000001", "'-1000001'" + coordinate},
+        {"ads reward coins inf", "'inf' is not an amount from -1000000000 to 1000000000"},
+        {"ads reward coins 1e10", "'1e10' is not an amount from -1000000000 to 1000000000"},
+        {"call FixtureWall.Add 2147483648", "'2147483648' is not a 32-bit integer"},
+        {"set FixtureWall.count -2147483649",
+         "FixtureWall.count expects a 32-bit integer, not '-2147483649'"},
+        {"prefs set Coin int 9999999999", "'9999999999' is not a 32-bit integer"},
+        {"tap 18446744073709551616", "'18446744073709551616' is not an object id"},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        std::string errors;
+        EXPECT_EQ(s.run("load Game\nseconds 1\n" + c.line + "\ndump", &errors), 2) << c.line;
+        EXPECT_EQ(errors.substr(0, errors.find('\n')).substr(0, 8 + c.reason.size()),
+                  "line 3: " + c.reason)
+            << c.line;
+        EXPECT_TRUE(s.printed.empty()) << c.line;
+    }
+}
+
+// The frame budget of `seconds` follows the frame rate: a tenth of a frame a second allows
+// ten times the seconds of one frame a second.
+TEST(DriverBadNumbers, TheLongestSecondsFollowTheFrameRate) {
+    Session s;
+    s.engine.setFrameDuration(10);
+    std::string errors;
+    EXPECT_EQ(s.run("seconds 100000001", &errors), 2);
+    EXPECT_EQ(errors,
+              "line 1: '100000001' is not a number of seconds from 0 to 100000000 "
+              "(10000000 frames)\n");
+    s.driver.setInterrupt([&] { return s.engine.frameCount() >= 3; });
+    EXPECT_EQ(s.run("seconds 100000000"), 0);
+}
+
 // A run killed mid-frame-loop leaves a store that opens and holds the values of one
 // committed frame: two keys written in the same frame still agree.
 TEST(DriverCrash, KillingTheRunKeepsTheLastCommittedFrame) {
@@ -556,7 +614,7 @@ TEST(DriverCrash, KillingTheRunKeepsTheLastCommittedFrame) {
             if (write(pipeFds[1], line.data(), line.size()) < 0) _exit(3);
         });
         std::istringstream script(
-            "load Game\ncall FixtureWall.Record\nframes 200\ndump\nframes 2000000000\n");
+            "load Game\ncall FixtureWall.Record\nframes 200\ndump\nframes 10000000\n");
         std::ostringstream errors;
         driver.runScript(script, errors);
         _exit(4);  // the parent kills the run long before this
@@ -693,34 +751,100 @@ protected:
 };
 
 TEST_F(CliTest, BadOptionsExitWithTwoAndSayWhy) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--prefs", "x.sqlite", "--memory"},
-        {"--ads", "sometimes"},
-        {"--frame-rate", "0"},
-        {"--frame-rate", "fast"},
-        {"--seed", "seven"},
-        {"--bogus"},
-        {"--prefs"},
-        {"one.txt", "two.txt"},
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;  // part of the message, when it matters
     };
-    for (const auto& args : cases) {
-        const CliRun r = run(args, "dump\n");
-        EXPECT_EQ(r.status, 2) << args[0];
-        EXPECT_FALSE(r.err.empty()) << args[0];
-        EXPECT_TRUE(r.out.empty()) << args[0];
+    const std::string rates = "expects frames a second from 0.1 to 1000";
+    const std::string seeds = "expects a seed from 0 to 4294967295";
+    const Case cases[] = {
+        {{"--prefs", "x.sqlite", "--memory"}, ""},
+        {{"--ads", "sometimes"}, ""},
+        {{"--frame-rate", "0"}, rates + ", not '0'"},
+        {{"--frame-rate", "fast"}, rates},
+        {{"--frame-rate", "nan"}, rates},
+        {{"--frame-rate", "inf"}, rates},
+        {{"--frame-rate", "1e300"}, rates},
+        {{"--frame-rate", "0.05"}, rates},
+        {{"--frame-rate", "1000.5"}, rates},
+        {{"--seed", "seven"}, seeds},
+        {{"--seed", "-1"}, seeds},
+        {{"--seed", "4294967296"}, seeds},
+        {{"--prefs", ""}, "--prefs: expects a file name, not an empty text"},
+        {{"--bogus"}, ""},
+        {{"--prefs"}, ""},
+        {{"one.txt", "two.txt"}, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.args.size() > 1 ? c.args[0] + " " + c.args[1] : c.args[0];
+        const CliRun r = run(c.args, "dump\n");
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_FALSE(r.err.empty()) << shown;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << shown << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << shown;
+    }
+    EXPECT_FALSE(fs::exists(dir / "data")) << "a bad option touched the player's store";
+}
+
+TEST_F(CliTest, HelpSaysWhereTheCommandsAreAndTheCommandListsThem) {
+    const CliRun options = run({"--help"}, "");
+    EXPECT_EQ(options.status, 0);
+    EXPECT_NE(options.out.find("run the command help"), std::string::npos) << options.out;
+    const CliRun r = run({"--memory"}, "help\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json help = jsonLines(r.out).at(0)["help"];
+    EXPECT_EQ(help["scenes"], (Json{"Menu", "Game", "Endless-Scene"}));
+    std::vector<std::string> forms;
+    for (const Json& c : help["commands"]) {
+        forms.push_back(c["command"]);
+        EXPECT_FALSE(c["effect"].get<std::string>().empty()) << c;
+    }
+    for (const char* form : {"load SCENE", "frames N", "seconds T", "tap ID", "tap-tag TAG",
+                             "tap-at X Y", "click NAME", "call Class.Op [ARG]",
+                             "set Class.field VALUE", "move ID X Y", "dump", "log", "help"}) {
+        EXPECT_NE(std::find(forms.begin(), forms.end(), form), forms.end()) << form;
     }
 }
 
+// Output that cannot be written ends the run with 2 rather than claiming success.
+TEST_F(CliTest, AFailedWriteToStandardOutputExitsWithTwo) {
+    const fs::path full = "/dev/full";
+    if (!fs::exists(full)) GTEST_SKIP() << "no /dev/full here";
+    const fs::path in = dir / "script.txt";
+    std::ofstream(in) << "dump\nframes 5\ndump\n";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int out = open(full.c_str(), O_WRONLY);
+        const int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(100);
+        execl(SKYPOP_CLI, SKYPOP_CLI, "--memory", in.c_str(), static_cast<char*>(nullptr));
+        _exit(101);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(readAll(dir / "stderr.txt"), "skypop-cli: cannot write to standard output\n");
+}
+
 TEST_F(CliTest, AScriptThatCannotBeReadIsABadOption) {
-    const CliRun r = run({"--memory", (dir / "missing.txt").string()}, "");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("missing.txt"), std::string::npos) << r.err;
+    fs::create_directory(dir / "folder");
+    const std::pair<fs::path, std::string> cases[] = {
+        {dir / "missing.txt", "skypop-cli: script cannot read '" + (dir / "missing.txt").string()},
+        {dir / "folder", "skypop-cli: script '" + (dir / "folder").string() + "' is a folder"},
+    };
+    for (const auto& [script, said] : cases) {
+        const CliRun r = run({"--memory", script.string()}, "");
+        EXPECT_EQ(r.status, 2) << script;
+        EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+    }
 }
 
 TEST_F(CliTest, ABadLineStopsTheRunWithItsNumber) {
     const CliRun r = run({"--memory"}, "frames 2\ndump\n# now a typo\njump\ndump\n");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "line 4: unknown command 'jump'\n");
+    EXPECT_EQ(r.err, "line 4: unknown command 'jump' (help lists them)\n");
     const auto lines = jsonLines(r.out);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["frame"], 2);

@@ -127,15 +127,17 @@ std::optional<std::string> parse(std::string_view text, std::int32_t& out) {
     return std::nullopt;
 }
 
+// Fields hold speeds, delays and positions: a bound keeps every sum of them finite.
+constexpr double kMostField = 1e6;
+
 template <class F>
 static std::optional<std::string> parseFloating(std::string_view text, F& out) {
-    F value{};
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc{} || ptr != end) {
-        return "expects a number, not '" + std::string(text) + "'";
+    const std::optional<double> value = parseNumberIn(text, -kMostField, kMostField);
+    if (!value) {
+        return "expects a number " + rangeText(-kMostField, kMostField) + ", not '" +
+               std::string(text) + "'";
     }
-    out = value;
+    out = static_cast<F>(*value);
     return std::nullopt;
 }
 

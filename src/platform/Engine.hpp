@@ -68,6 +68,7 @@ public:
     bool runBinding(const std::string& binding);
 
     Scene* scene() const { return scene_.get(); }
+    std::vector<std::string> sceneNames() const { return scenes_.names(); }
     double time() const { return time_; }
     double deltaTime() const { return frameDuration_; }
     std::uint64_t frameCount() const { return frame_; }

@@ -332,4 +332,14 @@ int SceneRegistry::indexOf(std::string_view name) const {
     return -1;
 }
 
+std::vector<std::string> SceneRegistry::names() const {
+    std::vector<const Entry*> sorted;
+    for (const Entry& e : entries_) sorted.push_back(&e);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Entry* a, const Entry* b) { return a->index < b->index; });
+    std::vector<std::string> out;
+    for (const Entry* e : sorted) out.push_back(e->name);
+    return out;
+}
+
 }  // namespace skypop

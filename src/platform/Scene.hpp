@@ -135,6 +135,8 @@ public:
     // The name registered under a build index, or empty.
     std::string nameOf(int buildIndex) const;
     int indexOf(std::string_view name) const;
+    // Every registered name, by build index.
+    std::vector<std::string> names() const;
 
 private:
     struct Entry {

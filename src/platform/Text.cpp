@@ -1,6 +1,7 @@
 #include "platform/Text.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace skypop {
@@ -16,6 +17,26 @@ std::optional<std::int32_t> parseDecimal(std::string_view text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc{} || ptr != end) return std::nullopt;
     return value;
+}
+
+std::optional<double> parseNumberIn(std::string_view text, double least, double most) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
+    if (!std::isfinite(value) || value < least || value > most) return std::nullopt;
+    return value;
+}
+
+std::string shortestDecimal(double value) {
+    char buffer[400];  // fixed digits of the largest double
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string{};
+}
+
+std::string rangeText(double least, double most) {
+    return "from " + shortestDecimal(least) + " to " + shortestDecimal(most);
 }
 
 std::int32_t clampedAdd(std::int32_t a, std::int32_t b) {

@@ -14,6 +14,16 @@ std::string decimal(std::int64_t value);
 // anything else (blank, "12a", "+3", " 4", overflow) is not a number.
 std::optional<std::int32_t> parseDecimal(std::string_view text);
 
+// A finite decimal number from `least` to `most`; anything else (blank, "nan", "inf", "1e999",
+// trailing text, out of range) is not.
+std::optional<double> parseNumberIn(std::string_view text, double least, double most);
+
+// "from 0.1 to 1000": a range as people write it, in the shortest digits that say it.
+std::string rangeText(double least, double most);
+
+// The shortest plain decimal (no exponent) that reads back as `value`.
+std::string shortestDecimal(double value);
+
 // Sums of coins and counts stay inside the 32-bit range instead of overflowing.
 std::int32_t clampedAdd(std::int32_t a, std::int32_t b);
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/script/CommandLine.hpp"
 #include "app/script/Driver.hpp"
 #include "platform/Engine.hpp"
 #include "platform/PrefStore.hpp"
@@ -45,13 +46,18 @@ struct Options {
 // nullopt when the options are good; else the exit code (0 after --help).
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"Skypop's headless driver: runs a script of commands, prints JSON lines."};
-    auto* prefs = app.add_option("--prefs", o.prefsFile, "SQLite store to use")->type_name("FILE");
+    app.footer(skypop::kCommandsHint);
+    auto* prefs = app.add_option("--prefs", o.prefsFile, "SQLite store to use")
+                      ->type_name("FILE")
+                      ->check(skypop::checkPrefsFile);
     auto* memory = app.add_flag("--memory", o.memory, "keep the store in memory only");
     prefs->excludes(memory);
-    app.add_option("--seed", o.seed, "seed of the random generator")->type_name("N");
+    app.add_option("--seed", o.seed, "seed of the random generator")
+        ->type_name("N")
+        ->check(skypop::checkSeed);
     app.add_option("--frame-rate", o.frameRate, "simulation frames a second")
         ->type_name("HZ")
-        ->check(CLI::PositiveNumber);
+        ->check(skypop::checkFrameRate);
     app.add_option("--ads", o.ads, "simulated ad network mode")
         ->check(CLI::IsMember({"manual", "auto"}));
     app.add_option("SCRIPT", o.script, "script to run (default: standard input)");
@@ -83,12 +89,17 @@ int runDriver(const Options& o, std::istream& in, bool interactive) {
     // The engine's destructor tears the scene down and commits the store.
     skypop::Engine engine(scenes, *store, audio, options);
     skypop::Driver driver(engine, skypop::Driver::printTo(std::cout));
-    driver.setInterrupt([] { return stopSignal != 0; });
+    // Output nobody can read is no run: stop at the first line that cannot be written.
+    driver.setInterrupt([] { return stopSignal != 0 || !std::cout; });
 
     const auto prompt = [] { std::cerr << "skypop> " << std::flush; };
     const int code = interactive ? driver.runScript(in, std::cerr, false, prompt)
                                  : driver.runScript(in, std::cerr);
     if (stopSignal != 0) return 128 + stopSignal;
+    if (!std::cout) {
+        std::cerr << "skypop-cli: cannot write to standard output\n";
+        return 2;
+    }
     return code;
 }
 
@@ -99,9 +110,9 @@ int main(int argc, char** argv) {
     if (const auto code = parseOptions(argc, argv, options)) return *code;
     catchStopSignals();
     if (options.script.empty()) return runDriver(options, std::cin, isatty(STDIN_FILENO) != 0);
-    std::ifstream script(options.script);
-    if (!script) {
-        std::cerr << "skypop-cli: cannot read script '" << options.script << "'\n";
+    std::ifstream script;
+    if (const auto error = skypop::openScript(options.script, script)) {
+        std::cerr << "skypop-cli: script " << *error << "\n";
         return 2;
     }
     return runDriver(options, script, false);

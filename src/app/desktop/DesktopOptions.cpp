@@ -1,5 +1,7 @@
 #include "app/desktop/DesktopOptions.hpp"
 
+#include "app/script/CommandLine.hpp"
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 
@@ -32,10 +34,15 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o)
     app.add_option("--script", o.script, "run driver commands from FILE (plus: screenshot FILE)")
         ->type_name("FILE");
     app.add_flag("--stay", o.stay, "keep the window open when the script has ended");
-    auto* prefs = app.add_option("--prefs", o.prefsFile, "SQLite store to use")->type_name("FILE");
+    app.footer(kCommandsHint);
+    auto* prefs = app.add_option("--prefs", o.prefsFile, "SQLite store to use")
+                      ->type_name("FILE")
+                      ->check(checkPrefsFile);
     auto* memory = app.add_flag("--memory", o.memory, "keep the store in memory only");
     prefs->excludes(memory);
-    app.add_option("--seed", o.seed, "seed of the random generator")->type_name("N");
+    app.add_option("--seed", o.seed, "seed of the random generator")
+        ->type_name("N")
+        ->check(checkSeed);
     app.add_option("--ads", ads,
                    "simulated ad network: auto (adverts load by themselves) or "
                    "manual (only a script fills them)")
@@ -47,7 +54,7 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o)
         });
     app.add_option("--frame-rate", o.frameRate, "simulation frames a second")
         ->type_name("HZ")
-        ->check(CLI::Range(1.0, 1000.0));
+        ->check(checkFrameRate);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -13,6 +13,7 @@
 #include "app/desktop/MixerAudioDevice.hpp"
 #include "app/desktop/TextCache.hpp"
 #include "app/desktop/Window.hpp"
+#include "app/script/CommandLine.hpp"
 #include "app/script/Driver.hpp"
 #include "platform/Engine.hpp"
 #include "platform/PrefStore.hpp"
@@ -53,18 +54,24 @@ std::unique_ptr<Fonts> openFonts() {
 // Runs the script with a frame drawn after every command; 0, or 2 for a bad line.
 int runScript(std::istream& script, Engine& engine, Frontend& frontend) {
     Driver driver(engine, Driver::printTo(std::cout));
-    driver.addCommand("screenshot",
-                      [&frontend](std::string_view file) -> std::optional<std::string> {
-                          if (file.empty()) return "usage: screenshot FILE";
-                          return frontend.screenshot(std::filesystem::path(std::string(file)));
-                      });
-    driver.setInterrupt([&frontend] { return !frontend.pumpWhileScripted(); });
+    driver.addCommand(
+        "screenshot",
+        [&frontend](std::string_view file) -> std::optional<std::string> {
+            if (file.empty()) return "usage: screenshot FILE";
+            return frontend.screenshot(std::filesystem::path(std::string(file)));
+        },
+        "screenshot FILE", "write the window's current frame to FILE as a PNG");
+    driver.setInterrupt([&frontend] { return !frontend.pumpWhileScripted() || !std::cout; });
     const auto drawn = [&frontend] {
         frontend.afterStep();
         frontend.drawFrame();
     };
     const int code = driver.runScript(script, std::cerr, true, drawn);
     drawn();
+    if (!std::cout) {
+        std::cerr << "skypop: cannot write to standard output\n";
+        return 2;
+    }
     return code;
 }
 
@@ -139,9 +146,9 @@ int main(int argc, char** argv) {
     DesktopOptions options;
     if (const auto code = parseDesktopOptions(argc, argv, options)) return *code;
     if (options.script.empty()) return play(options, nullptr);
-    std::ifstream script(options.script);
-    if (!script) {
-        std::cerr << "skypop: cannot read script '" << options.script << "'\n";
+    std::ifstream script;
+    if (const auto error = openScript(options.script, script)) {
+        std::cerr << "skypop: script " << *error << "\n";
         return 2;
     }
     return play(options, &script);

@@ -19,6 +19,13 @@ using Result = std::optional<std::string>;
 
 constexpr std::string_view kBlanks = " \t\r\n";
 
+// The longest run one line may ask for: 46 hours of game time at 60 Hz, a few minutes of the
+// driver's own time. A script that wants more says so in more lines.
+constexpr std::uint64_t kMostFrames = 10'000'000;
+// World points and advert rewards: far beyond any the game uses, and every sum stays finite.
+constexpr double kMostCoordinate = 1e6;
+constexpr double kMostAmount = 1e9;
+
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
@@ -67,15 +74,16 @@ std::optional<std::uint64_t> parseCount(std::string_view s) {
     return parseWhole<std::uint64_t>(s);
 }
 
-template <class F>
-std::optional<F> parseFinite(std::string_view s) {
-    auto value = parseWhole<F>(s);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
-    return value;
-}
-
 Result notA(std::string_view what, std::string_view text) {
     return quoted(text) + " is not " + std::string(what);
+}
+
+// A world coordinate, or why the text is none.
+Result parseCoordinate(std::string_view text, float& out) {
+    const auto value = parseNumberIn(text, -kMostCoordinate, kMostCoordinate);
+    if (!value) return notA("a coordinate " + rangeText(-kMostCoordinate, kMostCoordinate), text);
+    out = static_cast<float>(*value);
+    return std::nullopt;
 }
 
 // "Class.member": the class, or why the text names none.
@@ -101,21 +109,49 @@ Driver::Driver(Engine& engine, Output output) : engine_(engine), output_(std::mo
     addBuiltins();
 }
 
-void Driver::addCommand(std::string name, Command command) {
-    commands_.insert_or_assign(std::move(name), std::move(command));
+void Driver::addCommand(std::string name, Command command, std::string form, std::string effect) {
+    if (form.empty()) form = name;
+    commands_.insert_or_assign(std::move(name),
+                               Entry{std::move(command), std::move(form), std::move(effect)});
 }
 
 void Driver::addBuiltins() {
     using Handler = Result (Driver::*)(std::string_view);
-    const std::pair<const char*, Handler> builtins[] = {
-        {"load", &Driver::load},   {"frames", &Driver::frames},  {"seconds", &Driver::seconds},
-        {"tap", &Driver::tap},     {"tap-tag", &Driver::tapTag}, {"tap-at", &Driver::tapAt},
-        {"click", &Driver::click}, {"call", &Driver::call},      {"set", &Driver::set},
-        {"move", &Driver::move},   {"prefs", &Driver::prefs},    {"ads", &Driver::ads},
-        {"dump", &Driver::dump},   {"log", &Driver::log},
+    struct Builtin {
+        const char* name;
+        Handler handler;
+        const char* form;
+        const char* effect;
     };
-    for (const auto& [name, handler] : builtins) {
-        addCommand(name, [this, handler](std::string_view args) { return (this->*handler)(args); });
+    const Builtin builtins[] = {
+        {"load", &Driver::load, "load SCENE", "load a scene and run the frame that starts it"},
+        {"frames", &Driver::frames, "frames N", "run N frames (0 to 10000000)"},
+        {"seconds", &Driver::seconds, "seconds T",
+         "run frames until T more seconds of game time have passed (at most 10000000 frames)"},
+        {"tap", &Driver::tap, "tap ID", "one frame with a tap on object ID"},
+        {"tap-tag", &Driver::tapTag, "tap-tag TAG",
+         "one frame with a tap on the oldest live object with TAG"},
+        {"tap-at", &Driver::tapAt, "tap-at X Y",
+         "one frame with a tap at a world point, the interface first"},
+        {"click", &Driver::click, "click NAME", "one frame with a click on the active button NAME"},
+        {"call", &Driver::call, "call Class.Op [ARG]",
+         "one frame in which the scene's Class runs Op (ARG: a 32-bit integer)"},
+        {"set", &Driver::set, "set Class.field VALUE", "set a bound field of the scene's Class"},
+        {"move", &Driver::move, "move ID X Y", "place object ID at a world point"},
+        {"prefs", &Driver::prefs, "prefs set KEY int V | prefs set KEY text T",
+         "write the store and commit at once"},
+        {"ads", &Driver::ads,
+         "ads fill KIND | ads fail KIND MESSAGE | ads close | ads reward TYPE AMOUNT | ads leave",
+         "drive the simulated ad network (KIND: banner, interstitial, rewarded, all)"},
+        {"dump", &Driver::dump, "dump", "print the state of the game"},
+        {"log", &Driver::log, "log", "print the debug lines written since the last log"},
+        {"help", &Driver::help, "help", "print the commands and the scenes"},
+    };
+    for (const Builtin& b : builtins) {
+        addCommand(
+            b.name,
+            [this, handler = b.handler](std::string_view args) { return (this->*handler)(args); },
+            b.form, b.effect);
     }
 }
 
@@ -123,8 +159,8 @@ Result Driver::run(std::string_view line) {
     const auto [name, args] = firstWord(withoutComment(line));
     if (name.empty()) return std::nullopt;
     const auto it = commands_.find(name);
-    if (it == commands_.end()) return "unknown command " + quoted(name);
-    return it->second(args);
+    if (it == commands_.end()) return "unknown command " + quoted(name) + " (help lists them)";
+    return it->second.run(args);
 }
 
 bool Driver::finished() const {
@@ -140,7 +176,11 @@ int Driver::runScript(std::istream& in, std::ostream& errors, bool stopOnError,
     std::string line;
     for (std::uint64_t number = 1; !finished(); ++number) {
         if (prompt) prompt();
-        if (!std::getline(in, line)) break;
+        if (!std::getline(in, line)) {
+            if (!in.bad()) break;
+            errors << "line " << number << ": the script cannot be read" << std::endl;
+            return 2;
+        }
         if (const Result error = run(line)) {
             errors << "line " << number << ": " << *error << std::endl;
             if (stopOnError) return 2;
@@ -165,7 +205,9 @@ Result Driver::frames(std::string_view args) {
     const auto w = words(args);
     if (w.size() != 1) return usage("frames N");
     const auto count = parseCount(w[0]);
-    if (!count) return notA("a frame count", w[0]);
+    if (!count || *count > kMostFrames) {
+        return notA("a frame count " + rangeText(0, double(kMostFrames)), w[0]);
+    }
     runFrames(*count);
     return std::nullopt;
 }
@@ -173,8 +215,14 @@ Result Driver::frames(std::string_view args) {
 Result Driver::seconds(std::string_view args) {
     const auto w = words(args);
     if (w.size() != 1) return usage("seconds T");
-    const auto span = parseFinite<double>(w[0]);
-    if (!span || *span < 0) return notA("a number of seconds", w[0]);
+    // As many seconds as kMostFrames frames take, cut to whole milliseconds so it reads well.
+    const double most = std::floor(double(kMostFrames) * engine_.deltaTime() * 1000) / 1000;
+    const auto span = parseNumberIn(w[0], 0, most);
+    if (!span) {
+        return notA("a number of seconds " + rangeText(0, most) + " (" +
+                        decimal(std::int64_t{kMostFrames}) + " frames)",
+                    w[0]);
+    }
     // Game time is a product of frames and frame duration: allow for its last bit.
     const double until = engine_.time() + *span - 1e-9;
     while (engine_.time() < until && !finished()) engine_.step();
@@ -206,11 +254,10 @@ Result Driver::tapTag(std::string_view args) {
 Result Driver::tapAt(std::string_view args) {
     const auto w = words(args);
     if (w.size() != 2) return usage("tap-at X Y");
-    const auto x = parseFinite<float>(w[0]);
-    if (!x) return notA("a coordinate", w[0]);
-    const auto y = parseFinite<float>(w[1]);
-    if (!y) return notA("a coordinate", w[1]);
-    engine_.tapWorld({*x, *y});
+    Vec2 point;
+    if (Result error = parseCoordinate(w[0], point.x)) return error;
+    if (Result error = parseCoordinate(w[1], point.y)) return error;
+    engine_.tapWorld(point);
     runFrames(1);
     return std::nullopt;
 }
@@ -268,13 +315,12 @@ Result Driver::move(std::string_view args) {
     if (w.size() != 3) return usage("move ID X Y");
     const auto id = parseCount(w[0]);
     if (!id) return notA("an object id", w[0]);
-    const auto x = parseFinite<float>(w[1]);
-    if (!x) return notA("a coordinate", w[1]);
-    const auto y = parseFinite<float>(w[2]);
-    if (!y) return notA("a coordinate", w[2]);
+    Vec2 point;
+    if (Result error = parseCoordinate(w[1], point.x)) return error;
+    if (Result error = parseCoordinate(w[2], point.y)) return error;
     GameObject* o = engine_.scene() ? engine_.scene()->object(*id) : nullptr;
     if (!o) return "no object " + std::string(w[0]);
-    o->setPosition(*x, *y);
+    o->setPosition(point.x, point.y);
     return std::nullopt;
 }
 
@@ -315,8 +361,8 @@ Result Driver::ads(std::string_view args) {
         outcome = verb == "close" ? network.close() : network.leave();
     } else if (verb == "reward") {
         if (w.size() != 2) return usage("ads reward TYPE AMOUNT");
-        const auto amount = parseFinite<double>(w[1]);
-        if (!amount) return notA("an amount", w[1]);
+        const auto amount = parseNumberIn(w[1], -kMostAmount, kMostAmount);
+        if (!amount) return notA("an amount " + rangeText(-kMostAmount, kMostAmount), w[1]);
         outcome = network.reward(std::string(w[0]), *amount);
     } else {
         return usage("ads fill|fail|close|reward|leave ...");
@@ -328,6 +374,16 @@ Result Driver::ads(std::string_view args) {
 Result Driver::dump(std::string_view args) {
     if (!args.empty()) return usage("dump");
     output_(dumpState(engine_));
+    return std::nullopt;
+}
+
+Result Driver::help(std::string_view args) {
+    if (!args.empty()) return usage("help");
+    Json commands = Json::array();
+    for (const auto& [name, entry] : commands_) {
+        commands.push_back(Json{{"command", entry.form}, {"effect", entry.effect}});
+    }
+    output_(Json{{"help", {{"commands", commands}, {"scenes", engine_.sceneNames()}}}});
     return std::nullopt;
 }
 

@@ -27,8 +27,10 @@ public:
 
     Driver(Engine& engine, Output output);
 
-    // Adds (or replaces) a command.
-    void addCommand(std::string name, Command command);
+    // Adds (or replaces) a command; `help` lists it with its form ("screenshot FILE") and
+    // what it does.
+    void addCommand(std::string name, Command command, std::string form = {},
+                    std::string effect = {});
     // Runs one line; a blank or comment line does nothing. Returns why the line is bad.
     std::optional<std::string> run(std::string_view line);
 
@@ -65,11 +67,17 @@ private:
     Result ads(std::string_view args);
     Result dump(std::string_view args);
     Result log(std::string_view args);
+    Result help(std::string_view args);
 
+    struct Entry {
+        Command run;
+        std::string form;
+        std::string effect;
+    };
     Engine& engine_;
     Output output_;
     std::function<bool()> interrupted_;
-    std::map<std::string, Command, std::less<>> commands_;
+    std::map<std::string, Entry, std::less<>> commands_;
 };
 
 }  // namespace skypop
