@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "app/script/Dump.hpp"
+#include "platform/Engine.hpp"
+#include "scenes/Scenes.hpp"
+
 namespace skypop {
 namespace {
 
@@ -113,6 +117,25 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// Every row of the prefs table, as SQLite holds it: what must not change under the game.
+std::vector<std::string> rowsOnDisk(const fs::path& file) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT quote(key) || ' ' || quote(int_value) || ' ' || "
+                           "quote(text_value) FROM prefs ORDER BY key",
+                           -1, &query, nullptr);
+        while (query && sqlite3_step(query) == SQLITE_ROW) {
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
 constexpr int kCannotDropPrivileges = 77;
 
 bool dropToNobody() {
@@ -175,9 +198,12 @@ std::string unwritableLine(const fs::path& file, const std::string& reason) {
 }
 
 // The reason in the message is SQLite's own wording; the rest of the line is ours.
-void expectOneUnwritableLine(const std::string& said, const fs::path& file) {
+void expectOneUnwritableLine(const std::string& said, const fs::path& file, bool savedShows) {
     const std::string head = "skypop: cannot save progress to " + file.string() + " (";
-    const std::string tail = "); progress of this run is kept in memory only\n";
+    const std::string tail = savedShows
+                                 ? "); the saved progress shows, but progress of this run will "
+                                   "not be saved\n"
+                                 : "); progress of this run is kept in memory only\n";
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(said.rfind(head, 0), 0u) << said;
     ASSERT_GE(said.size(), head.size() + tail.size()) << said;
@@ -192,7 +218,10 @@ public:
     std::vector<Values> persisted;
 
 protected:
-    void persist(const Values& changed) override { persisted.push_back(changed); }
+    bool persist(const Values& changed) override {
+        persisted.push_back(changed);
+        return true;
+    }
 };
 
 TEST(PrefStoreCommit, HandsOverEachChangedKeyOnceWithItsLastValue) {
@@ -493,8 +522,11 @@ INSTANTIATE_TEST_SUITE_P(Deaths, SqliteCrash,
                                          CrashCase{"ExitWithoutCleanup", [] { _exit(0); }}),
                          ParamName{});
 
-// A row the game could not have written is left out; the rest of the store loads.
-TEST_F(SqliteStore, SkipsRowsOfUnexpectedTypes) {
+// A row the game could not have written is never mistaken for an absent key: a number beyond
+// 32 bits reads as the nearest one, any other kind leaves the key present and unreadable. The
+// rows stay in the file as they are, until the game writes one of those keys; the player hears
+// of them once.
+TEST_F(SqliteStore, KeepsRowsItCannotRepresentAndTheirKeysCount) {
     {
         RawDb raw(file());
         raw.exec(
@@ -506,14 +538,43 @@ TEST_F(SqliteStore, SkipsRowsOfUnexpectedTypes) {
             "(X'6B6579', 1, NULL), ('both', 1, 'x'), ('neither', NULL, NULL), "
             "('fine', 7, NULL), ('min', -2147483648, NULL), ('t', NULL, 'x')");
     }
+    const std::vector<std::string> before = rowsOnDisk(file());
     testing::internal::CaptureStderr();
     {
         const auto store = openSqlitePrefStore(file());
-        EXPECT_EQ(store->all(), (Values{{"fine", 7}, {"min", kMin}, {"t", "x"}}));
-        store->setInt("big", 1);  // the game may still write a key whose row was skipped
+        EXPECT_EQ(store->all(),
+                  (Values{{"big", kMax}, {"fine", 7}, {"min", kMin}, {"small", kMin}, {"t", "x"}}));
+        EXPECT_EQ(store->unreadable(), (std::set<std::string>{"blob", "both", "neither", "real"}));
+        for (const char* key : {"big", "small", "real", "blob", "both", "neither"}) {
+            EXPECT_TRUE(store->has(key)) << key;
+        }
+        EXPECT_EQ(store->getInt("real"), 0);
+        EXPECT_EQ(store->getText("blob"), "");
+        EXPECT_FALSE(store->has("key"));  // a key that is no text is no key the game can ask for
+        store->setInt("fine", 8);         // other writes leave those rows alone
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(openSqlitePrefStore(file())->getInt("big"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "skypop: " + file().string() +
+                  " holds saved values out of range or of an unknown kind (big, small, blob, "
+                  "both, neither, real); they read as the nearest number or as nothing, and stay "
+                  "in the file as they are\n");
+    std::vector<std::string> expected = before;
+    std::replace(expected.begin(), expected.end(), std::string("'fine' 7 NULL"),
+                 std::string("'fine' 8 NULL"));
+    EXPECT_EQ(rowsOnDisk(file()), expected);
+    {
+        testing::internal::CaptureStderr();
+        const auto store = openSqlitePrefStore(file());
+        testing::internal::GetCapturedStderr();
+        store->setInt("real", 3);  // the game's own write replaces the row
+        store->setText("big", "now a text");
+    }
+    testing::internal::CaptureStderr();
+    const auto reread = openSqlitePrefStore(file());
+    EXPECT_EQ(reread->getInt("real"), 3);
+    EXPECT_EQ(reread->getText("big"), "now a text");
+    EXPECT_EQ(reread->unreadable(), (std::set<std::string>{"blob", "both", "neither"}));
+    testing::internal::GetCapturedStderr();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -532,10 +593,16 @@ std::vector<fs::path> setAside(const fs::path& folder) {
     return found;
 }
 
-std::string movedLine(const fs::path& file, const fs::path& aside) {
-    return "skypop: the saved progress at " + file.string() +
-           " could not be read; it was moved to " + aside.string() +
-           " and a fresh store was started\n";
+// One line, with SQLite's reason in brackets.
+void expectMovedLine(const std::string& said, const fs::path& file, const fs::path& aside) {
+    const std::string head =
+        "skypop: the saved progress at " + file.string() + " could not be read (";
+    const std::string tail =
+        "); it was moved to " + aside.string() + " and a fresh store was started\n";
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind(head, 0), 0u) << said;
+    ASSERT_GT(said.size(), head.size() + tail.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - tail.size()), tail) << said;
 }
 
 std::string garbage(char fill) {
@@ -607,7 +674,7 @@ TEST_P(UnreadableFile, IsMovedAsideAndAFreshStoreStarts) {
     const std::vector<fs::path> aside = setAside(dir_.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readBytes(aside[0]), original);
-    EXPECT_EQ(said, movedLine(file(), aside[0]));
+    expectMovedLine(said, file(), aside[0]);
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(openSqlitePrefStore(file())->all(), (Values{{"Coin", 7}}));
@@ -727,7 +794,7 @@ TEST_P(ReadOnlyStore, LoadsWhatItCanAndKeepsTheGameInMemory) {
             EXPECT_EQ(store.all(), c.storeExists ? saved : Values{});
             playTwoFrames(store);
         }
-        expectOneUnwritableLine(testing::internal::GetCapturedStderr(), file);
+        expectOneUnwritableLine(testing::internal::GetCapturedStderr(), file, c.storeExists);
     });
     fs::permissions(folder, fs::perms(0755));
     if (!ran) GTEST_SKIP() << "running as root and cannot drop to an unprivileged user";
@@ -746,32 +813,379 @@ INSTANTIATE_TEST_SUITE_P(
                     Lockdown{"ReadOnlyFolderNoFileYet", false, fs::perms(0555), fs::perms(0)}),
     ParamName{});
 
-// The disk fills up during a commit (a file size limit stands in for a full disk): the frame is
-// rolled back, the file keeps what it held, and the game goes on in memory.
-TEST_F(SqliteStore, FullDiskDuringCommitLeavesTheFileAsItWas) {
+// ---------------------------------------------------------------------------------------------
+// Faults of the disk, played through SQLite itself: a VFS in front of the system's one that can
+// fail the writes (a full disk) or the opening of the -wal (an I/O error while the main file
+// still reads).
+
+namespace faults {
+
+bool diskFull = false;
+bool walWontOpen = false;
+
+sqlite3_vfs* system() {
+    static sqlite3_vfs* unix = sqlite3_vfs_find("unix");
+    return unix;
+}
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;  // the system's file, kept right behind this one
+};
+
+sqlite3_file* real(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f)->real;
+}
+
+int close(sqlite3_file* f) {
+    const int code = real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
+    return code;
+}
+int read(sqlite3_file* f, void* into, int amount, sqlite3_int64 at) {
+    return real(f)->pMethods->xRead(real(f), into, amount, at);
+}
+int write(sqlite3_file* f, const void* from, int amount, sqlite3_int64 at) {
+    if (diskFull) return SQLITE_FULL;
+    return real(f)->pMethods->xWrite(real(f), from, amount, at);
+}
+int truncate(sqlite3_file* f, sqlite3_int64 size) {
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
+int sync(sqlite3_file* f, int flags) {
+    return real(f)->pMethods->xSync(real(f), flags);
+}
+int fileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return real(f)->pMethods->xFileSize(real(f), size);
+}
+int lock(sqlite3_file* f, int level) {
+    return real(f)->pMethods->xLock(real(f), level);
+}
+int unlock(sqlite3_file* f, int level) {
+    return real(f)->pMethods->xUnlock(real(f), level);
+}
+int checkReservedLock(sqlite3_file* f, int* out) {
+    return real(f)->pMethods->xCheckReservedLock(real(f), out);
+}
+int fileControl(sqlite3_file* f, int op, void* arg) {
+    return real(f)->pMethods->xFileControl(real(f), op, arg);
+}
+int sectorSize(sqlite3_file* f) {
+    return real(f)->pMethods->xSectorSize(real(f));
+}
+int deviceCharacteristics(sqlite3_file* f) {
+    return real(f)->pMethods->xDeviceCharacteristics(real(f));
+}
+int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** at) {
+    return real(f)->pMethods->xShmMap(real(f), region, size, extend, at);
+}
+int shmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+}
+void shmBarrier(sqlite3_file* f) {
+    real(f)->pMethods->xShmBarrier(real(f));
+}
+int shmUnmap(sqlite3_file* f, int deleteFlag) {
+    return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
+}
+int fetch(sqlite3_file* f, sqlite3_int64 at, int amount, void** out) {
+    *out = nullptr;  // no memory map: every read goes through read() above
+    (void)f, (void)at, (void)amount;
+    return SQLITE_OK;
+}
+int unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
+    (void)f, (void)at, (void)p;
+    return SQLITE_OK;
+}
+
+const sqlite3_io_methods kMethods = {3,
+                                     close,
+                                     read,
+                                     write,
+                                     truncate,
+                                     sync,
+                                     fileSize,
+                                     lock,
+                                     unlock,
+                                     checkReservedLock,
+                                     fileControl,
+                                     sectorSize,
+                                     deviceCharacteristics,
+                                     shmMap,
+                                     shmLock,
+                                     shmBarrier,
+                                     shmUnmap,
+                                     fetch,
+                                     unfetch};
+
+int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->base.pMethods = nullptr;
+    if (walWontOpen && (flags & SQLITE_OPEN_WAL)) return SQLITE_IOERR;
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    const int code = system()->xOpen(system(), name, file->real, flags, outFlags);
+    if (code == SQLITE_OK) file->base.pMethods = &kMethods;
+    return code;
+}
+
+// The default for every connection this program opens, faults off until a test turns one on.
+void install() {
+    static sqlite3_vfs vfs = [] {
+        sqlite3_vfs v = *system();
+        v.zName = "faults";
+        v.szOsFile = static_cast<int>(sizeof(File)) + system()->szOsFile;
+        v.xOpen = open;
+        v.pAppData = nullptr;
+        v.pNext = nullptr;
+        return v;
+    }();
+    sqlite3_vfs_register(&vfs, 1);
+}
+
+const bool kInstalled = (install(), true);
+
+// Turns a fault on for the scope.
+class On {
+public:
+    explicit On(bool& fault) : fault_(fault) { fault_ = true; }
+    ~On() { fault_ = false; }
+    On(const On&) = delete;
+    On& operator=(const On&) = delete;
+
+private:
+    bool& fault_;
+};
+
+}  // namespace faults
+
+// ---------------------------------------------------------------------------------------------
+// Faults at start, seen through the game: the level scene opened on a damaged, locked or held
+// store must show the saved progress, and leave the file as it found it.
+
+const Values kSavedProgress{{"Bomb", 1},  {"Coin", 120},   {"CurrentLevel", 7}, {"MaxLevel", 7},
+                            {"On", "On"}, {"Rewarded", 0}, {"Thunder", 1}};
+
+const std::vector<std::string> kFirstRunRows{
+    "'Bomb' 1 NULL",  "'Coin' 0 NULL",     "'CurrentLevel' 1 NULL", "'MaxLevel' 1 NULL",
+    "'On' NULL 'On'", "'Rewarded' 0 NULL", "'Thunder' 1 NULL"};
+
+// The level scene, two frames into play, as the driver's dump shows it.
+Json playLevelOn(PrefStore& store) {
+    const SceneRegistry scenes = gameScenes();
+    const ClipBank noClips;
+    RecordingAudioDevice audio(noClips);
+    Engine engine(scenes, store, audio);
+    engine.loadScene("Game");
+    engine.step();
+    engine.step();
+    return dumpState(engine);
+}
+
+struct StartFault {
+    const char* name;
+    void (*damage)(const fs::path& file);            // after the progress was saved
+    std::shared_ptr<void> (*hold)(const fs::path&);  // held while the game plays
+    std::string coinLabel;
+    int maxLevel;
+    bool firstRun;        // the file ends up holding the first-run values, else as it was
+    std::string message;  // a part of the one line on stderr; empty: nothing is said
+};
+
+std::shared_ptr<void> holdNothing(const fs::path&) {
+    return nullptr;
+}
+
+const std::string kShownNotSaved =
+    "the saved progress shows, but progress of this run will not be saved";
+
+const StartFault kStartFaults[] = {
+    {"HeldByAnotherCopy", [](const fs::path&) {},
+     [](const fs::path& f) -> std::shared_ptr<void> {
+         return std::make_shared<SqlitePrefStore>(f);
+     },
+     "120", 7, false, "is held by another copy of the game or another program; " + kShownNotSaved},
+    {"LockedByAnotherProgram", [](const fs::path&) {},
+     [](const fs::path& f) -> std::shared_ptr<void> {
+         auto db = std::make_shared<RawDb>(f);
+         db->exec(
+             "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+             "UPDATE prefs SET int_value = 0 WHERE key = 'Coin'");
+         return db;
+     },
+     "120", 7, false, "is held by another copy of the game or another program; " + kShownNotSaved},
+    {"WalCannotBeOpened", [](const fs::path&) {},
+     [](const fs::path&) -> std::shared_ptr<void> {
+         return std::make_shared<faults::On>(faults::walWontOpen);
+     },
+     "120", 7, false, kShownNotSaved},
+    {"CoinBeyond32Bits",
+     [](const fs::path& f) {
+         RawDb(f).exec("UPDATE prefs SET int_value = 9999999999 WHERE key = 'Coin'");
+     },
+     holdNothing, "2147483647", 7, false, "out of range or of an unknown kind (Coin)"},
+    {"CoinOfAnUnknownKind",
+     [](const fs::path& f) {
+         RawDb(f).exec("UPDATE prefs SET int_value = 1.5 WHERE key = 'Coin'");
+     },
+     holdNothing, "0", 7, false, "out of range or of an unknown kind (Coin)"},
+    {"ZeroLengthFile", [](const fs::path& f) { writeBytes(f, ""); }, holdNothing, "0", 1, true, ""},
+};
+
+class StartFaults : public testing::TestWithParam<StartFault> {
+protected:
+    TempDir dir_;
+};
+
+TEST_P(StartFaults, ShowTheSavedProgressAndLeaveItOnDisk) {
+    const StartFault& c = GetParam();
+    const fs::path file = dir_.path() / "prefs.sqlite";
     {
-        SqlitePrefStore store(file());
-        store.setInt("Coin", 5);
+        SqlitePrefStore store(file);
+        for (const auto& [key, value] : kSavedProgress) write(store, key, value);
     }
+    c.damage(file);
+    const std::vector<std::string> before = rowsOnDisk(file);
+    std::shared_ptr<void> held = c.hold(file);
+    testing::internal::CaptureStderr();
+    Json shown;
+    {
+        SqlitePrefStore store(file);
+        shown = playLevelOn(store);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    held.reset();
+
+    EXPECT_EQ(shown["components"]["SaveLoad"]["Coin"]["text"], c.coinLabel);
+    EXPECT_EQ(shown["components"]["LevelsUp"]["maxLevel"], c.maxLevel);
+    EXPECT_EQ(rowsOnDisk(file), c.firstRun ? kFirstRunRows : before);
+    if (c.message.empty()) {
+        EXPECT_EQ(said, "");
+    } else {
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    }
+    EXPECT_TRUE(setAside(dir_.path()).empty()) << "nothing is moved aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StartFaults, testing::ValuesIn(kStartFaults), ParamName{});
+
+// ---------------------------------------------------------------------------------------------
+// Faults in the middle of a run: every frame's changes wait in memory while the store cannot
+// take them, later frames try again, and once it can, nothing is missing. The player hears of
+// it twice: when saving stops and when it works again.
+
+struct MidRunFault {
+    const char* name;
+    std::function<void(const fs::path&file)> begin, end;  // run in the child that plays
+};
+
+std::shared_ptr<RawDb> lockHolder;
+
+const MidRunFault kMidRunFaults[] = {
+    {"LockForTwoSecondsOfPlay",
+     [](const fs::path& file) {
+         lockHolder = std::make_shared<RawDb>(file);
+         lockHolder->exec("BEGIN IMMEDIATE");
+     },
+     [](const fs::path&) {
+         lockHolder->exec("ROLLBACK");
+         lockHolder.reset();
+     }},
+    {"FullDisk", [](const fs::path&) { faults::diskFull = true; },
+     [](const fs::path&) { faults::diskFull = false; }},
+    {"FileSizeLimit",
+     [](const fs::path&) {
+         const rlimit limit{32 * 1024, RLIM_INFINITY};
+         EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+     },
+     [](const fs::path&) {
+         const rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+         EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+     }},
+};
+
+class MidRunFaults : public testing::TestWithParam<MidRunFault> {
+protected:
+    TempDir dir_;
+};
+
+// One frame of play: a coin count and a note big enough to grow the files past any limit.
+void playFrame(PrefStore& store, int frame) {
+    store.setInt("Coin", frame);
+    store.setText("Note", std::string(64 * 1024, static_cast<char>('a' + frame % 26)));
+    store.commit();
+}
+
+std::string coinOnDisk(const fs::path& file) {
+    for (const std::string& row : rowsOnDisk(file)) {
+        if (row.starts_with("'Coin' ")) return row;
+    }
+    return "";
+}
+
+TEST_P(MidRunFaults, KeepEveryFrameAndSaveItOnceTheStoreTakesItAgain) {
+    const fs::path file = dir_.path() / "prefs.sqlite";
+    constexpr int kBefore = 30, kDuring = 120, kAfter = 30;  // 120 frames: 2 s at 60 Hz
     const bool ran = runInChild(false, [&] {
-        SqlitePrefStore store(file());
-        ASSERT_TRUE(store.savesToDisk());
-        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing
-        constexpr rlim_t kLimit = 256 * 1024;
-        const rlimit limit{kLimit, kLimit};
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
         testing::internal::CaptureStderr();
-        store.setText("big", std::string(1 << 20, 'x'));
-        playTwoFrames(store);
-        EXPECT_FALSE(store.savesToDisk());
-        EXPECT_EQ(store.getText("big").size(), std::size_t{1} << 20);
-        expectOneUnwritableLine(testing::internal::GetCapturedStderr(), file());
+        {
+            SqlitePrefStore store(file);
+            int frame = 1;
+            for (; frame <= kBefore; ++frame) playFrame(store, frame);
+            GetParam().begin(file);
+            for (; frame <= kBefore + kDuring; ++frame) {
+                playFrame(store, frame);
+                ASSERT_TRUE(store.failing()) << "frame " << frame;
+                ASSERT_TRUE(store.savesToDisk());
+            }
+            EXPECT_EQ(store.getInt("Coin"), kBefore + kDuring);
+            EXPECT_EQ(coinOnDisk(file), "'Coin' " + std::to_string(kBefore) + " NULL");
+            GetParam().end(file);
+            for (; frame <= kBefore + kDuring + kAfter; ++frame) {
+                playFrame(store, frame);
+                ASSERT_FALSE(store.failing()) << "frame " << frame;
+            }
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string again = "skypop: progress is saved to " + file.string() + " again\n";
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+        EXPECT_EQ(said.rfind("skypop: cannot save progress to " + file.string() + " (", 0), 0u)
+            << said;
+        EXPECT_NE(
+            said.find("); it is kept, and saved as soon as the store takes it again\n" + again),
+            std::string::npos)
+            << said;
     });
     ASSERT_TRUE(ran);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(openSqlitePrefStore(file())->all(), (Values{{"Coin", 5}}));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    constexpr int kLast = kBefore + kDuring + kAfter;
+    const auto store = openSqlitePrefStore(file);
+    EXPECT_EQ(store->all(),
+              (Values{{"Coin", kLast}, {"Note", std::string(64 * 1024, 'a' + kLast % 26)}}));
 }
+
+// A fault that outlasts the run: leaving, the store waits a moment for a lock, and says so
+// when even that is not enough. What was committed before the fault is still there.
+TEST_F(SqliteStore, AFaultAtExitLosesOnlyWhatItCouldNeverWrite) {
+    const bool ran = runInChild(false, [&] {
+        testing::internal::CaptureStderr();
+        {
+            SqlitePrefStore store(file());
+            playFrame(store, 1);
+            faults::diskFull = true;
+            playFrame(store, 2);
+        }
+        faults::diskFull = false;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+        EXPECT_NE(said.find("skypop: the latest progress could not be saved to " + file().string() +
+                            " (database or disk is full)\n"),
+                  std::string::npos)
+            << said;
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(openSqlitePrefStore(file())->getInt("Coin"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MidRunFaults, testing::ValuesIn(kMidRunFaults), ParamName{});
 
 }  // namespace
 }  // namespace skypop

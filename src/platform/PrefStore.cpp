@@ -6,7 +6,7 @@
 namespace skypop {
 
 bool PrefStore::has(const std::string& key) const {
-    return values_.contains(key);
+    return values_.contains(key) || unreadable_.contains(key);
 }
 
 std::int32_t PrefStore::getInt(const std::string& key) const {
@@ -32,6 +32,7 @@ void PrefStore::setText(const std::string& key, const std::string& value) {
 }
 
 void PrefStore::set(const std::string& key, PrefValue value) {
+    if (unreadable_.erase(key) > 0) values_.erase(key);  // the game's own value replaces it
     const auto [it, inserted] = values_.try_emplace(key, value);
     if (!inserted) {
         // Components rewrite the same value every frame; that must not cost a transaction.
@@ -43,8 +44,7 @@ void PrefStore::set(const std::string& key, PrefValue value) {
 
 void PrefStore::commit() {
     if (changed_.empty()) return;
-    persist(changed_);
-    changed_.clear();
+    if (persist(changed_)) changed_.clear();
 }
 
 std::filesystem::path defaultPrefsPath() {

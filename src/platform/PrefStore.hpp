@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -25,18 +26,23 @@ public:
     void setInt(const std::string& key, std::int32_t value);
     void setText(const std::string& key, const std::string& value);
 
-    // Every stored key, sorted: the driver's dump and the tests read it.
+    // Every stored key the game can read, sorted: the driver's dump and the tests read it.
     const std::map<std::string, PrefValue>& all() const { return values_; }
+    // Keys whose saved value is of no kind the game knows: present, but read as 0 or empty,
+    // and kept as they are until the game writes them.
+    const std::set<std::string>& unreadable() const { return unreadable_; }
 
     // Writes the keys changed since the last commit in one transaction; does nothing when
-    // nothing changed.
+    // nothing changed. Changes the backend could not write yet stay pending for the next one.
     void commit();
     bool dirty() const { return !changed_.empty(); }
 
 protected:
-    // Backends persist the changed keys; a failure is theirs to report and absorb.
-    virtual void persist(const std::map<std::string, PrefValue>& changed) = 0;
+    // Backends persist the changed keys and return true, or false to have them handed over
+    // again (with any later changes) at the next commit. Reporting failures is theirs.
+    virtual bool persist(const std::map<std::string, PrefValue>& changed) = 0;
     std::map<std::string, PrefValue> values_;
+    std::set<std::string> unreadable_;
 
 private:
     // Records the key as changed only when its value (or its type) actually differs.
@@ -47,12 +53,12 @@ private:
 // Keeps everything in memory: tests and `--memory`.
 class MemoryPrefStore final : public PrefStore {
 protected:
-    void persist(const std::map<std::string, PrefValue>&) override {}
+    bool persist(const std::map<std::string, PrefValue>&) override { return true; }
 };
 
-// Opens (or creates) an SQLite store at `path`. Never throws: an unreadable file is moved
-// aside and a fresh store is started; an unwritable one leaves the game running in memory.
-// Both are reported once on standard error.
+// Opens (or creates) an SQLite store at `path`. Never throws: a file that is no store is moved
+// aside and a fresh store started; one that cannot be written (or that another copy of the game
+// holds) is read, and the run's progress stays in memory. Each is reported on standard error.
 std::unique_ptr<PrefStore> openSqlitePrefStore(const std::filesystem::path& path);
 
 // `$XDG_DATA_HOME/skypop/prefs.sqlite` (when that is an absolute path), else

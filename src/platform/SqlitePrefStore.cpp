@@ -1,14 +1,24 @@
 #include "platform/SqlitePrefStore.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace skypop {
 namespace {
@@ -18,7 +28,10 @@ enum class Verdict { Ok, Unreadable, Unwritable };
 
 using Values = std::map<std::string, PrefValue>;
 
-constexpr int kBusyTimeoutMs = 1000;
+// At start a lock is waited out this long; a commit in play waits only a moment, so a held
+// lock never stalls a frame, and the next frame tries again.
+constexpr int kStartWaitMs = 1000;
+constexpr int kCommitWaitMs = 2;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
@@ -54,10 +67,10 @@ Finding failedRead(sqlite3* db, int code) {
             code};
 }
 
-// The folder or the file refuses writes, which still leaves the saved progress readable.
-bool deniedWriting(int code) {
+// Another connection keeps the file to itself.
+bool locked(int code) {
     const int primary = code & 0xff;
-    return primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 struct StatementCloser {
@@ -82,6 +95,24 @@ std::string lowered(std::string text) {
     return text;
 }
 
+// The check's report in one line: its first two findings, and how many more there are.
+std::string oneLine(const std::string& report) {
+    std::vector<std::string> findings;
+    std::size_t start = 0;
+    while (start <= report.size()) {
+        const std::size_t end = std::min(report.find('\n', start), report.size());
+        const std::string line = report.substr(start, end - start);
+        if (!line.empty() && !line.starts_with("***")) findings.push_back(line);
+        start = end + 1;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < findings.size() && i < 2; ++i) {
+        out += (i == 0 ? "" : "; ") + findings[i];
+    }
+    if (findings.size() > 2) out += "; " + std::to_string(findings.size() - 2) + " more";
+    return out;
+}
+
 // A sound file answers exactly one row, "ok".
 Finding quickCheck(sqlite3* db) {
     int code = SQLITE_OK;
@@ -90,7 +121,7 @@ Finding quickCheck(sqlite3* db) {
     code = sqlite3_step(check.get());
     if (code != SQLITE_ROW) return failedRead(db, code);
     const std::string first = columnText(check.get(), 0);
-    if (first != "ok") return {Verdict::Unreadable, "integrity check failed: " + first};
+    if (first != "ok") return {Verdict::Unreadable, "integrity check failed: " + oneLine(first)};
     code = sqlite3_step(check.get());
     if (code == SQLITE_ROW) return {Verdict::Unreadable, "integrity check failed"};
     if (code != SQLITE_DONE) return failedRead(db, code);
@@ -146,46 +177,55 @@ ShapeFinding prefsShape(sqlite3* db) {
     return prefsColumns(db);
 }
 
-// A row the game could not have written (a 64-bit or real number, a blob, both or neither
-// value set) is left out rather than guessed at.
-std::optional<std::pair<std::string, PrefValue>> readRow(sqlite3_stmt* rows) {
-    const int keyType = sqlite3_column_type(rows, 0);
+// What the rows of a store hold, as far as the game can use them.
+struct Loaded {
+    Values values;
+    std::set<std::string> unreadable;  // present, of no kind the game knows
+    std::set<std::string> clamped;     // integers beyond 32 bits, read as the nearest one
+};
+
+// A row the game could not have written is taken for what it can be and never guessed at: an
+// integer beyond 32 bits reads as the nearest 32-bit one, any other kind of value (a real, a
+// blob, both or neither column set) leaves the key present but unreadable. The row itself stays
+// in the file as it is until the game writes that key.
+void readRow(sqlite3_stmt* rows, Loaded& into) {
+    if (sqlite3_column_type(rows, 0) != SQLITE_TEXT) return;  // no key the game could ask for
+    const std::string key = columnText(rows, 0);
     const int intType = sqlite3_column_type(rows, 1);
     const int textType = sqlite3_column_type(rows, 2);
-    if (keyType != SQLITE_TEXT) return std::nullopt;
     if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
+        constexpr sqlite3_int64 kLeast = std::numeric_limits<std::int32_t>::min();
+        constexpr sqlite3_int64 kMost = std::numeric_limits<std::int32_t>::max();
         const sqlite3_int64 number = sqlite3_column_int64(rows, 1);
-        if (number < std::numeric_limits<std::int32_t>::min() ||
-            number > std::numeric_limits<std::int32_t>::max()) {
-            return std::nullopt;
-        }
-        return std::pair{columnText(rows, 0), PrefValue{static_cast<std::int32_t>(number)}};
+        if (number < kLeast || number > kMost) into.clamped.insert(key);
+        into.values.insert_or_assign(
+            key, PrefValue{static_cast<std::int32_t>(std::clamp(number, kLeast, kMost))});
+    } else if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
+        into.values.insert_or_assign(key, PrefValue{columnText(rows, 2)});
+    } else {
+        into.unreadable.insert(key);
     }
-    if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
-        return std::pair{columnText(rows, 0), PrefValue{columnText(rows, 2)}};
-    }
-    return std::nullopt;
 }
 
-Finding loadRows(sqlite3* db, Values& into) {
+Finding loadRows(sqlite3* db, Loaded& into) {
     int code = SQLITE_OK;
     const LocalStatement rows = prepare(db, "SELECT key, int_value, text_value FROM prefs", code);
     if (code != SQLITE_OK) return failedRead(db, code);
-    Values loaded;
-    while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        if (auto row = readRow(rows.get())) loaded.insert_or_assign(row->first, row->second);
-    }
+    Loaded loaded;
+    while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) readRow(rows.get(), loaded);
     if (code != SQLITE_DONE) return failedRead(db, code);
     into = std::move(loaded);
     return {};
 }
 
 // Checks that the file reads as a store and loads its rows into `into`.
-Finding readStore(sqlite3* db, Values& into) {
+Finding readStore(sqlite3* db, Loaded& into) {
     if (Finding check = quickCheck(db); check.verdict != Verdict::Ok) return check;
     const ShapeFinding shape = prefsShape(db);
     if (shape.finding.verdict != Verdict::Ok) return shape.finding;
-    if (shape.shape == Shape::Foreign) return {Verdict::Unreadable, "unexpected prefs table"};
+    if (shape.shape == Shape::Foreign) {
+        return {Verdict::Unreadable, "its prefs table is not the game's"};
+    }
     if (shape.shape == Shape::Absent) return {};
     return loadRows(db, into);
 }
@@ -208,18 +248,19 @@ std::string fileUri(const std::filesystem::path& file) {
     return uri + "?immutable=1";
 }
 
-// In a read-only folder SQLite cannot make the -shm file a WAL reader needs; opened as
-// immutable it reads the main file alone, which after a clean exit holds everything. Only for
-// that case: immutable reads would not see another process's writes.
-Values readImmutable(const std::filesystem::path& file) {
-    Values values;
+// Reads a store without writing to it or waiting for locks: `name` is the path, or a URI when
+// `flags` has SQLITE_OPEN_URI.
+Finding readFile(const std::string& name, int flags, Loaded& into) {
     sqlite3* raw = nullptr;
-    const std::string uri = fileUri(file);
-    const int code =
-        sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (code == SQLITE_OK) readStore(raw, values);
+    const int code = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | flags, nullptr);
+    Finding found;
+    if (code != SQLITE_OK) {
+        found = {Verdict::Unwritable, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code), code};
+    } else {
+        found = readStore(raw, into);
+    }
     sqlite3_close_v2(raw);
-    return values;
+    return found;
 }
 
 void writeLine(const std::string& line) {
@@ -277,6 +318,7 @@ struct SqlitePrefStore::Outcome {
     Verdict verdict = Verdict::Ok;
     std::string message;
     int code = SQLITE_OK;
+    bool heldElsewhere = false;  // another copy of the game holds the file
 };
 
 std::filesystem::path corruptAsideName(const std::filesystem::path& file, std::time_t when) {
@@ -301,16 +343,47 @@ void SqlitePrefStore::Finalize::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
+bool SqlitePrefStore::Claim::take(const std::filesystem::path& file) {
+    release();
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return true;  // nothing to hold; opening the store will say why
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return true;  // a file system without locks
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Closing the descriptor lets go of the lock; SQLite's own connection is closed by then.
+void SqlitePrefStore::Claim::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
 SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : path_(std::move(path)) {
+    // Past a file size limit a write then fails, and is handled as a full disk, instead of the
+    // signal killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     Outcome opened = open();
     if (opened.verdict == Verdict::Unreadable) opened = startAfresh(opened.message);
-    if (opened.verdict == Verdict::Ok) return;
-    keepInMemory(opened.message);
-    if (!loaded_ && deniedWriting(opened.code)) values_ = readImmutable(path_);
+    if (opened.verdict == Verdict::Ok) {
+        sqlite3_busy_timeout(db_.get(), kCommitWaitMs);
+        return;
+    }
+    stopSaving(opened);
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
+    // Leaving, a lock is worth waiting out for the last frames.
+    if (db_ && dirty()) sqlite3_busy_timeout(db_.get(), kStartWaitMs);
     commit();
+    if (db_ && dirty()) {
+        writeLine("skypop: the latest progress could not be saved to " + path_.string() + " (" +
+                  failure_ + ")");
+    }
     close();
 }
 
@@ -324,13 +397,31 @@ SqlitePrefStore::Outcome SqlitePrefStore::open() {
     if (code != SQLITE_OK) {
         return {Verdict::Unwritable, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code), code};
     }
-    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    const bool held = !claim_.take(path_);
+    sqlite3_busy_timeout(db_.get(), kStartWaitMs);
     // Until the file has proved to be a store, closing must neither fold its -wal into it nor
     // delete that -wal: both move aside untouched.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    const Finding read = readStore(db_.get(), values_);
-    if (read.verdict != Verdict::Ok) return {read.verdict, read.message, read.code};
+    Loaded loaded;
+    const Finding read = readStore(db_.get(), loaded);
+    // A file another copy is playing on is never moved aside from under it.
+    if (held && read.verdict == Verdict::Unreadable) {
+        return {Verdict::Unwritable, read.message, read.code, true};
+    }
+    if (read.verdict != Verdict::Ok) return {read.verdict, read.message, read.code, held};
+    values_ = std::move(loaded.values);
+    unreadable_ = std::move(loaded.unreadable);
     loaded_ = true;
+    if (!loaded.clamped.empty() || !unreadable_.empty()) {
+        std::string keys;
+        for (const auto* set : {&loaded.clamped, &unreadable_}) {
+            for (const std::string& key : *set) keys += (keys.empty() ? "" : ", ") + key;
+        }
+        writeLine("skypop: " + path_.string() + " holds saved values out of range or of an " +
+                  "unknown kind (" + keys + "); they read as the nearest number or as nothing, " +
+                  "and stay in the file as they are");
+    }
+    if (held) return {Verdict::Unwritable, "", SQLITE_BUSY, true};
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // SQLite falls back to reading when the file itself is write-protected.
     if (sqlite3_db_readonly(db_.get(), "main") == 1) {
@@ -362,33 +453,72 @@ SqlitePrefStore::Outcome SqlitePrefStore::prepareWrites() {
 SqlitePrefStore::Outcome SqlitePrefStore::startAfresh(const std::string& reason) {
     close();
     values_.clear();
+    unreadable_.clear();
     std::error_code error;
     const std::filesystem::path aside = moveAside(path_, error);
     if (aside.empty()) {
         return {Verdict::Unwritable, reason + "; it could not be moved aside: " + error.message(),
                 SQLITE_OK};
     }
-    writeLine("skypop: the saved progress at " + path_.string() +
-              " could not be read; it was moved to " + aside.string() +
-              " and a fresh store was started");
+    writeLine("skypop: the saved progress at " + path_.string() + " could not be read (" + reason +
+              "); it was moved to " + aside.string() + " and a fresh store was started");
     Outcome fresh = open();
     if (fresh.verdict == Verdict::Unreadable) fresh.verdict = Verdict::Unwritable;
     return fresh;
 }
 
-void SqlitePrefStore::keepInMemory(const std::string& reason) {
-    close();
-    writeLine("skypop: cannot save progress to " + path_.string() + " (" + reason +
-              "); progress of this run is kept in memory only");
+// The store cannot be written this run, but the saved progress still shows when the file can
+// be read at all: through SQLite as usual, else from the main file alone (opened as immutable,
+// which needs neither the -shm a read-only folder cannot hold nor a lock another program keeps;
+// after a clean exit the main file holds everything).
+void SqlitePrefStore::readWithoutWriting() {
+    if (loaded_) return;
+    std::error_code missing;
+    if (!std::filesystem::exists(path_, missing)) return;
+    Loaded loaded;
+    if (readFile(path_.string(), 0, loaded).verdict != Verdict::Ok &&
+        readFile(fileUri(path_), SQLITE_OPEN_URI, loaded).verdict != Verdict::Ok) {
+        return;
+    }
+    values_ = std::move(loaded.values);
+    unreadable_ = std::move(loaded.unreadable);
+    loaded_ = true;
 }
 
-void SqlitePrefStore::persist(const std::map<std::string, PrefValue>& changed) {
-    if (!db_) return;
-    if (writeAll(changed)) return;
-    const std::string reason = failure_;
+void SqlitePrefStore::stopSaving(const Outcome& why) {
+    close();
+    claim_.release();
+    readWithoutWriting();
+    const std::string shows = loaded_ ? "the saved progress shows, but " : "";
+    if (why.heldElsewhere || locked(why.code)) {
+        writeLine("skypop: the saved progress at " + path_.string() +
+                  " is held by another copy of the game or another program; " + shows +
+                  "progress of this run will not be saved (close the other one and start again "
+                  "to save)");
+    } else if (loaded_) {
+        writeLine("skypop: cannot save progress to " + path_.string() + " (" + why.message + "); " +
+                  shows + "progress of this run will not be saved");
+    } else {
+        writeLine("skypop: cannot save progress to " + path_.string() + " (" + why.message +
+                  "); progress of this run is kept in memory only");
+    }
+}
+
+bool SqlitePrefStore::persist(const std::map<std::string, PrefValue>& changed) {
+    if (!db_) return true;  // nothing of this run is saved, as the player was told
+    if (writeAll(changed)) {
+        if (failing_) writeLine("skypop: progress is saved to " + path_.string() + " again");
+        failing_ = false;
+        return true;
+    }
     // Some errors end the transaction themselves; otherwise undo it so the file stays as it was.
     if (sqlite3_get_autocommit(db_.get()) == 0) run(rollback_.get());
-    keepInMemory(reason);
+    if (!failing_) {
+        writeLine("skypop: cannot save progress to " + path_.string() + " (" + failure_ +
+                  "); it is kept, and saved as soon as the store takes it again");
+    }
+    failing_ = true;
+    return false;
 }
 
 bool SqlitePrefStore::writeAll(const std::map<std::string, PrefValue>& changed) {

@@ -1,6 +1,7 @@
 #pragma once
 // The preference store kept in an SQLite file: one row per key, each commit one transaction.
-// WAL with synchronous=NORMAL means a crash of the process loses nothing committed.
+// WAL with synchronous=NORMAL means a crash of the process loses nothing committed. A commit
+// that fails (a lock, a full disk) is tried again at the next one, never given up.
 
 #include "platform/PrefStore.hpp"
 
@@ -17,19 +18,22 @@ namespace skypop {
 
 class SqlitePrefStore final : public PrefStore {
 public:
-    // Never throws: an unreadable file is moved aside and a fresh store started; a store
-    // that cannot be written keeps this run's progress in memory. Each is told on stderr.
+    // Never throws. A file that is no store is moved aside and a fresh store started. One that
+    // is locked, held by another copy of the game or cannot be written is read as it is, and
+    // this run's progress stays in memory. Each is told on stderr.
     explicit SqlitePrefStore(std::filesystem::path path);
     ~SqlitePrefStore() override;
     SqlitePrefStore(const SqlitePrefStore&) = delete;
     SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // False once progress is kept in memory only.
+    // False when nothing of this run is saved.
     bool savesToDisk() const { return db_ != nullptr; }
+    // True while the latest commit could not be written; its changes wait for the next.
+    bool failing() const { return failing_; }
 
 protected:
-    void persist(const std::map<std::string, PrefValue>& changed) override;
+    bool persist(const std::map<std::string, PrefValue>& changed) override;
 
 private:
     struct CloseDb {
@@ -40,12 +44,27 @@ private:
     };
     using Db = std::unique_ptr<sqlite3, CloseDb>;
     using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+    // An advisory lock on the store file for as long as this copy of the game writes to it.
+    class Claim {
+    public:
+        Claim() = default;
+        ~Claim() { release(); }
+        Claim(const Claim&) = delete;
+        Claim& operator=(const Claim&) = delete;
+        // Tries for a short while; false when another copy keeps holding the file.
+        bool take(const std::filesystem::path& file);
+        void release();
+
+    private:
+        int fd_ = -1;
+    };
     struct Outcome;
 
     Outcome open();
     Outcome prepareWrites();
     Outcome startAfresh(const std::string& reason);
-    void keepInMemory(const std::string& reason);
+    void readWithoutWriting();
+    void stopSaving(const Outcome& why);
     bool writeAll(const std::map<std::string, PrefValue>& changed);
     bool upsert(const std::string& key, const PrefValue& value);
     bool run(sqlite3_stmt* statement);
@@ -53,7 +72,10 @@ private:
 
     std::filesystem::path path_;
     bool loaded_ = false;
+    bool failing_ = false;
     std::string failure_;
+    // Declared before the connection, so the file is let go only after it is closed.
+    Claim claim_;
     // Declared before the statements so that they are finalized first.
     Db db_;
     Statement begin_;

@@ -1,5 +1,7 @@
 #include "app/script/Dump.hpp"
 
+#include <map>
+
 #include "platform/Engine.hpp"
 #include "platform/Platform.hpp"
 
@@ -7,11 +9,15 @@ namespace skypop {
 
 namespace {
 
+// Every stored key, sorted; one whose saved value the game cannot read shows as null.
 Json dumpPrefs(const PrefStore& prefs) {
-    Json out = Json::object();
+    std::map<std::string, Json> sorted;
     for (const auto& [key, value] : prefs.all()) {
-        out[key] = std::visit([](const auto& v) { return Json(v); }, value);
+        sorted[key] = std::visit([](const auto& v) { return Json(v); }, value);
     }
+    for (const std::string& key : prefs.unreadable()) sorted[key] = nullptr;
+    Json out = Json::object();
+    for (auto& [key, value] : sorted) out[key] = std::move(value);
     return out;
 }
 
