@@ -890,6 +890,55 @@ TEST_F(CliTest, PrefsWrittenBeforeABadLineStayInTheFile) {
     EXPECT_EQ(jsonLines(again.out).at(0)["prefs"], (Json{{"Coin", 40}, {"Name", "Ada"}}));
 }
 
+// A second copy of the game on the same store shows the saved progress, says once that it will
+// not save, and leaves the file to the copy that holds it.
+TEST_F(CliTest, AStoreHeldByAnotherCopyShowsTheSavedProgressReadOnly) {
+    const std::string file = (dir / "progress.sqlite").string();
+    ASSERT_EQ(run({"--prefs", file}, "prefs set Coin int 40\nprefs set MaxLevel int 5\n").status,
+              0);
+    int input[2], output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        dup2(input[0], 0);
+        dup2(output[1], 1);
+        close(input[1]);
+        close(output[0]);
+        execl(SKYPOP_CLI, SKYPOP_CLI, "--prefs", file.c_str(), static_cast<char*>(nullptr));
+        _exit(101);
+    }
+    close(input[0]);
+    close(output[1]);
+    // The holder has the store once it answers a line.
+    const std::string first = "load Game\nlog\n";
+    ASSERT_EQ(write(input[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    char c = 0;
+    while (read(output[0], &c, 1) == 1 && c != '\n') {
+    }
+    close(output[0]);
+    const CliRun r = run({"--prefs", file}, "prefs set Coin int 1\ndump\n");
+    const std::string done = "prefs set Coin int 41\n";
+    ASSERT_EQ(write(input[1], done.data(), done.size()), static_cast<ssize_t>(done.size()));
+    close(input[1]);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json prefs = jsonLines(r.out).at(0)["prefs"];
+    EXPECT_EQ(prefs["MaxLevel"], 5);
+    EXPECT_EQ(prefs["Coin"], 1);  // the run plays on with its own progress in memory
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("another copy of the game or another program holds the saved progress"),
+              std::string::npos)
+        << r.err;
+    const auto store = openSqlitePrefStore(file);
+    EXPECT_EQ(store->getInt("Coin"), 41);  // the holder's write, not the second copy's
+    EXPECT_EQ(store->getInt("MaxLevel"), 5);
+}
+
 TEST_F(CliTest, TheDefaultStoreLivesInTheUserDataFolder) {
     const CliRun r = run({}, "prefs set Coin int 9\n");
     ASSERT_EQ(r.status, 0) << r.err;

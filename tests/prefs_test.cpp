@@ -453,13 +453,9 @@ TEST_F(SqliteStore, WritesReachTheFileOnlyAtCommit) {
     store->commit();
     store->setInt("Coin", 2);
     store->setText("On", "Off");
-    {
-        const auto other = openSqlitePrefStore(file());
-        EXPECT_EQ(other->all(), (Values{{"Coin", 1}}));
-    }
+    EXPECT_EQ(rowsOnDisk(file()), (std::vector<std::string>{"'Coin' 1 NULL"}));
     store->commit();
-    const auto other = openSqlitePrefStore(file());
-    EXPECT_EQ(other->all(), (Values{{"Coin", 2}, {"On", "Off"}}));
+    EXPECT_EQ(rowsOnDisk(file()), (std::vector<std::string>{"'Coin' 2 NULL", "'On' NULL 'Off'"}));
 }
 
 TEST_F(SqliteStore, CreatesMissingFolders) {
@@ -997,12 +993,15 @@ std::shared_ptr<void> holdNothing(const fs::path&) {
 const std::string kShownNotSaved =
     "the saved progress shows, but progress of this run will not be saved";
 
+const std::string kHeld =
+    "another copy of the game or another program holds the saved progress at ";
+
 const StartFault kStartFaults[] = {
     {"HeldByAnotherCopy", [](const fs::path&) {},
      [](const fs::path& f) -> std::shared_ptr<void> {
          return std::make_shared<SqlitePrefStore>(f);
      },
-     "120", 7, false, "is held by another copy of the game or another program; " + kShownNotSaved},
+     "120", 7, false, kHeld},
     {"LockedByAnotherProgram", [](const fs::path&) {},
      [](const fs::path& f) -> std::shared_ptr<void> {
          auto db = std::make_shared<RawDb>(f);
@@ -1011,7 +1010,7 @@ const StartFault kStartFaults[] = {
              "UPDATE prefs SET int_value = 0 WHERE key = 'Coin'");
          return db;
      },
-     "120", 7, false, "is held by another copy of the game or another program; " + kShownNotSaved},
+     "120", 7, false, kHeld},
     {"WalCannotBeOpened", [](const fs::path&) {},
      [](const fs::path&) -> std::shared_ptr<void> {
          return std::make_shared<faults::On>(faults::walWontOpen);

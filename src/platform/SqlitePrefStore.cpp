@@ -489,15 +489,15 @@ void SqlitePrefStore::stopSaving(const Outcome& why) {
     close();
     claim_.release();
     readWithoutWriting();
-    const std::string shows = loaded_ ? "the saved progress shows, but " : "";
     if (why.heldElsewhere || locked(why.code)) {
-        writeLine("skypop: the saved progress at " + path_.string() +
-                  " is held by another copy of the game or another program; " + shows +
-                  "progress of this run will not be saved (close the other one and start again "
-                  "to save)");
+        writeLine(
+            "skypop: another copy of the game or another program holds the saved progress at " +
+            path_.string() + "; " + (loaded_ ? "it shows, but " : "") +
+            "progress of this run will not be saved (close the other one and start again "
+            "to save)");
     } else if (loaded_) {
-        writeLine("skypop: cannot save progress to " + path_.string() + " (" + why.message + "); " +
-                  shows + "progress of this run will not be saved");
+        writeLine("skypop: cannot save progress to " + path_.string() + " (" + why.message +
+                  "); the saved progress shows, but progress of this run will not be saved");
     } else {
         writeLine("skypop: cannot save progress to " + path_.string() + " (" + why.message +
                   "); progress of this run is kept in memory only");
