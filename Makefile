@@ -5,6 +5,11 @@ DEPS_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev li
 	libpng-dev fonts-dejavu-core libsqlite3-dev nlohmann-json3-dev libcli11-dev libgtest-dev \
 	libgmock-dev libbenchmark-dev xvfb xauth imagemagick clang-format
 
+# The fuzz target is built with Debian's clang and its libFuzzer runtime.
+FUZZ_PACKAGES := clang libclang-rt-dev
+# How long `make fuzz` runs the fuzzer; its finds go to build/fuzz/corpus.
+FUZZ_SECONDS ?= 60
+
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 
@@ -19,13 +24,15 @@ FORMAT_FILES = $(if $(FORMAT_DIRS),$(shell find $(FORMAT_DIRS) -type f \
 	\( -name '*.cpp' -o -name '*.hpp' \) | LC_ALL=C sort))
 BENCH_NAMES = $(basename $(notdir $(wildcard bench/*_bench.cpp)))
 
-.PHONY: all deps configure build play test sanitize-test bench format format-check clean
+.PHONY: all deps fuzz-deps configure build play test sanitize-test tsan-test fuzz bench format \
+	format-check clean
 
 all: build
 
-deps:
+# Installs, with apt-get, whichever of the packages given is missing.
+define install-missing
 	@missing=""; \
-	for pkg in $(DEPS_PACKAGES); do \
+	for pkg in $(1); do \
 		status=$$(dpkg-query -W -f='$${Status}' "$$pkg" 2>/dev/null || true); \
 		[ "$$status" = "install ok installed" ] || missing="$$missing $$pkg"; \
 	done; \
@@ -36,6 +43,13 @@ deps:
 		$$sudo env DEBIAN_FRONTEND=noninteractive \
 			apt-get install -y --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(DEPS_PACKAGES))
+
+fuzz-deps: deps
+	$(call install-missing,$(FUZZ_PACKAGES))
 
 configure: deps
 	cmake --preset release
@@ -62,6 +76,20 @@ sanitize-test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# ThreadSanitizer over the advert tests: the ad network's worker thread and the game's.
+tsan-test: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/tests/ads_test
+
+# libFuzzer over the script interpreter for FUZZ_SECONDS, from the seeds in tests/fuzz/corpus.
+fuzz: fuzz-deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	mkdir -p build/fuzz/corpus
+	build/fuzz/script_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+		-dict=tests/fuzz/script.dict -print_final_stats=1 build/fuzz/corpus tests/fuzz/corpus
 
 bench: build
 	@set -e; \

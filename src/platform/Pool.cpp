@@ -15,6 +15,19 @@
 
 namespace skypop::pool {
 
+#ifdef SKYPOP_POOL_OFF
+
+// Under AddressSanitizer every block comes from the heap, so that it sees each use after free.
+void* allocate(std::size_t size) {
+    return ::operator new(size);
+}
+
+void release(void* block, std::size_t) noexcept {
+    ::operator delete(block);
+}
+
+#else
+
 namespace {
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 512;  // larger blocks come from the heap
@@ -57,24 +70,22 @@ constexpr std::size_t roundUp(std::size_t size) {
 }  // namespace
 
 void* allocate(std::size_t size) {
-#ifndef SKYPOP_POOL_OFF
     const std::size_t block = roundUp(size == 0 ? 1 : size);
     if (block <= kLargest) return classes()[block / kGrain - 1].take(block);
-#endif
     return ::operator new(size);
 }
 
 void release(void* block, std::size_t size) noexcept {
     if (!block) return;
-#ifndef SKYPOP_POOL_OFF
     const std::size_t rounded = roundUp(size == 0 ? 1 : size);
     if (rounded <= kLargest) {
         SizeClass& c = classes()[rounded / kGrain - 1];
         c.free = new (block) FreeBlock{c.free};
         return;
     }
-#endif
     ::operator delete(block);
 }
+
+#endif
 
 }  // namespace skypop::pool
