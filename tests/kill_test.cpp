@@ -128,6 +128,7 @@ struct OnDisk {
 
 OnDisk readStore(const fs::path& file) {
     OnDisk disk;
+    if (!fs::exists(file)) return {"ok"};  // killed before it made the file: nothing committed
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         disk.integrity = sqlite3_errmsg(db);
