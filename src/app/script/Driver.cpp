@@ -121,13 +121,14 @@ void Driver::addBuiltins() {
         const char* name;
         Handler handler;
         const char* form;
-        const char* effect;
+        std::string effect;
     };
+    const std::string most = decimal(std::int64_t{kMostFrames});
     const Builtin builtins[] = {
         {"load", &Driver::load, "load SCENE", "load a scene and run the frame that starts it"},
-        {"frames", &Driver::frames, "frames N", "run N frames (0 to 10000000)"},
+        {"frames", &Driver::frames, "frames N", "run N frames (0 to " + most + ")"},
         {"seconds", &Driver::seconds, "seconds T",
-         "run frames until T more seconds of game time have passed (at most 10000000 frames)"},
+         "run frames until T more seconds of game time have passed (at most " + most + " frames)"},
         {"tap", &Driver::tap, "tap ID", "one frame with a tap on object ID"},
         {"tap-tag", &Driver::tapTag, "tap-tag TAG",
          "one frame with a tap on the oldest live object with TAG"},
