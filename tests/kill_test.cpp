@@ -6,7 +6,7 @@
 // printed, or of the step right after it (committed, then killed before its dump). The same
 // script and seed replayed on a copy of the file, with no kill, says what each step holds.
 //
-// SKYPOP_KILLS sets the number of kills (a few under ctest; scripts/kill-loop asks for more).
+// SKYPOP_KILLS sets the number of kills (10 under ctest; scripts/kill-loop asks for more).
 
 #include <fcntl.h>
 #include <signal.h>
@@ -177,8 +177,10 @@ TEST(KillLoop, EveryKillLeavesTheLastCommittedStateWhole) {
     const fs::path store = dir / "prefs.sqlite", replay = dir / "replay.sqlite";
     const int kills = killsWanted();
     std::mt19937 random(20261224);
-    int landed = 0;
-    for (int round = 0; round < kills; ++round) {
+    int landed = 0, round = 0;
+    // Some runs reach their end before the kill comes; they are checked too, and more are run
+    // until as many kills as asked for have landed.
+    for (; landed < kills && round < 3 * kills; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::uint32_t seed = random();
         const fs::path script = dir / "play.txt";
@@ -215,8 +217,8 @@ TEST(KillLoop, EveryKillLeavesTheLastCommittedStateWhole) {
             ASSERT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos);
         }
     }
-    std::cout << "kills: " << landed << " of " << kills << " runs were killed mid-play\n";
-    EXPECT_GT(landed, 0);
+    std::cout << "kills: " << landed << " mid-play, in " << round << " runs\n";
+    EXPECT_EQ(landed, kills);
     fs::remove_all(dir);
 }
 
