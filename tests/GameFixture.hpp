@@ -12,6 +12,7 @@
 #include "app/script/Driver.hpp"
 #include "endless/BallonControl4Endless.hpp"
 #include "level/BallonControl.hpp"
+#include "level/Spawner4Levels.hpp"
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "scenes/EndlessScene.hpp"
@@ -93,6 +94,10 @@ struct Game : SceneFixture {
     GameObject* nextBalloon() {
         for (int i = 0; i < 600 && balloons().empty(); ++i) step();
         return balloons().empty() ? nullptr : balloons().front();
+    }
+    // A fresh balloon in the middle of the field, as the level spawner would make it.
+    GameObject& balloonOnField() {
+        return *scene().instantiate(*the<Spawner4Levels>().ballon0.get(), {});
     }
     void pop(GameObject& balloon) {
         engine.tapObject(balloon.id());

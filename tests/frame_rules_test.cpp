@@ -203,14 +203,15 @@ TEST(FrameRules, AnOutcomeAfterTheOtherShowsBothPanels) {
             g.pop(*g.nextBalloon());
             ASSERT_TRUE(g.active(wall.Pnlvictorius));
             // Play is frozen: only a balloon placed on the wall still escapes.
-            for (int i = 0; i < 10; ++i) g.escape(*g.nextBalloon());
+            for (int i = 0; i < 10; ++i) g.escape(g.balloonOnField());
         } else {
             wall.count = 9;
             g.escape(*g.nextBalloon());
             ASSERT_TRUE(g.active(wall.Pnlgameover));
-            // The spawners go on below the field, and each spawn evaluates the level table.
+            // An evaluation of the level table that finds the pops needed.
             wall.clickCount = 10;
-            g.step(3 * 60);
+            g.the<LevelsUp>().Levels();
+            g.step();
         }
         EXPECT_TRUE(g.active(wall.Pnlvictorius));
         EXPECT_TRUE(g.active(wall.Pnlgameover));

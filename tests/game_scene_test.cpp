@@ -67,9 +67,7 @@ TEST(GameScene, TenPopsWinLevelOneWithThreeStarsAndUnlockLevelTwo) {
     EXPECT_EQ(g.the<SaveLoad>().Coin->text, "45");
 
     // Level 1 is no longer the highest unlocked: an escape costs nothing and pays nothing.
-    GameObject* late = g.nextBalloon();
-    ASSERT_NE(late, nullptr);
-    g.escape(*late);
+    g.escape(g.balloonOnField());
     EXPECT_EQ(wall.count, 1);
     EXPECT_EQ(g.coins(), 45);
 }
@@ -96,9 +94,7 @@ TEST(GameScene, EscapesCostThePenaltyAndTheTenthShowsGameOver) {
 
     // Later escapes are counted but lose nothing more.
     wall.Pnlgameover->setActive(false);
-    GameObject* balloon = g.nextBalloon();
-    ASSERT_NE(balloon, nullptr);
-    g.escape(*balloon);
+    g.escape(g.balloonOnField());
     EXPECT_EQ(wall.count, 11);
     EXPECT_FALSE(g.active(wall.Pnlgameover));
 }

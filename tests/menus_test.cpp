@@ -174,14 +174,14 @@ TEST(Outcome, AWonAttemptFreezesPlayAndNoToggleStartsItAgain) {
     EXPECT_FALSE(g.running());
     EXPECT_FALSE(g.quitPanelShown());
 
-    // What is left on the field stays where it is and pops count nothing.
-    g.step(5 * 60);  // the spawner still makes balloons below the field
-    GameObject* balloon = g.nextBalloon();
-    ASSERT_NE(balloon, nullptr);
-    const float y = balloon->position().y;
+    // No more balloons come; one on the field stays where it is and its pop counts nothing.
+    const std::size_t left = g.balloons().size();
+    g.step(10 * 60);
+    EXPECT_EQ(g.balloons().size(), left);
+    GameObject& balloon = g.balloonOnField();
     g.step(60);
-    EXPECT_EQ(balloon->position().y, y);
-    g.pop(*balloon);
+    EXPECT_EQ(balloon.position().y, 0);
+    g.pop(balloon);
     EXPECT_EQ(g.the<FinishWall>().clickCount, 10);
 }
 

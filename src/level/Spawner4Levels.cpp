@@ -2,6 +2,7 @@
 
 #include "level/LevelsUp.hpp"
 #include "level/SpawnTick.hpp"
+#include "menus/MenuManager.hpp"
 
 namespace skypop {
 
@@ -20,8 +21,11 @@ void Spawner4Levels::start() {
     invokeRepeating([this] { spawning(); }, 0, static_cast<double>(spawnspeed));
 }
 
+// Once the attempt is won or lost nothing more can be played, so no more balloons come: they
+// would only pile up below the field for as long as the panel stays up.
 void Spawner4Levels::spawning() {
     if (!gameState) return;
+    if (const auto* menu = find<MenuManager>(); menu && menu->attemptIsOver()) return;
     if (!spawnTick(*this, {&ballon0, &ballon1, &ballon2, &ballon3, &ballon4})) return;
     if (auto* levels = find<LevelsUp>()) {
         levels->ballonCount = clampedAdd(levels->ballonCount, 1);

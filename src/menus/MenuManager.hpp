@@ -29,6 +29,8 @@ public:
     void GameClosePnlOff();
     void GameClose();
 
+    bool attemptIsOver() const { return attemptOver; }
+
 private:
     void showQuitPanel(bool shown);
 
