@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AdNetwork.hpp"
 #include "platform/MainThreadQueue.hpp"
+#include "platform/ads/AdNetwork.hpp"
 
 namespace skypop {
 namespace {
@@ -319,7 +319,7 @@ TEST(ManualAdCases, UnitsThatAreEmptyOrStartWithFailFailByThemselves) {
         AdNetwork network(queue, AdNetwork::Mode::Manual);
         std::vector<std::string> events;
         recordVideo(network.rewardedVideo(), events);
-        auto banner = network.createBanner(c.unit, BannerPosition::Top);
+        auto banner = network.createBanner(c.unit, AdSize::ScreenWide, BannerPosition::Top);
         auto inter = network.createInterstitial(c.unit);
 
         network.rewardedVideo().load({}, c.unit);
@@ -357,7 +357,8 @@ TEST(ManualAdCases, FillAndFailActOnlyOnTheKindNamed) {
             SCOPED_TRACE(std::string(filling ? "fill " : "fail ") + c.kind);
             MainThreadQueue queue;
             AdNetwork network(queue, AdNetwork::Mode::Manual);
-            auto banner = network.createBanner("banner", BannerPosition::Bottom);
+            auto banner =
+                network.createBanner("banner", AdSize::ScreenWide, BannerPosition::Bottom);
             auto inter = network.createInterstitial("inter");
             RewardedVideo& rewarded = network.rewardedVideo();
             banner->load({});
@@ -561,8 +562,9 @@ TEST_F(ManualAds, HandlersChangedDuringADeliveryTakeEffectFromTheNextEvent) {
 // ---------------------------------------------------------------- banners
 
 TEST_F(ManualAds, BannerCountsLoadsAndShowsAndIgnoresCallsOnceDestroyed) {
-    auto top = ads.createBanner("banner", BannerPosition::Top);
+    auto top = ads.createBanner("banner", AdSize::ScreenWide, BannerPosition::Top);
     EXPECT_EQ(top->unit(), "banner");
+    EXPECT_EQ(top->size(), AdSize::ScreenWide);
     EXPECT_EQ(top->position(), BannerPosition::Top);
 
     top->load({});
@@ -572,7 +574,8 @@ TEST_F(ManualAds, BannerCountsLoadsAndShowsAndIgnoresCallsOnceDestroyed) {
 
     ads.fill("banner");
     EXPECT_TRUE(top->hasAdvert());
-    EXPECT_EQ(ads.visibleBanners(), std::vector<BannerPosition>{BannerPosition::Top});
+    const std::vector<VisibleBanner> topStrip{{BannerPosition::Top, AdSize::ScreenWide}};
+    EXPECT_EQ(ads.visibleBanners(), topStrip);
 
     top->load({});
     ads.fail("banner", "No fill");
@@ -605,10 +608,10 @@ TEST_F(ManualAds, DumpOfAFreshNetwork) {
 TEST_F(ManualAds, DumpListsEveryObjectInCreationOrder) {
     ads.initialize({});
     ads.initialize({});
-    auto top = ads.createBanner("banner-top", BannerPosition::Top);
+    auto top = ads.createBanner("banner-top", AdSize::ScreenWide, BannerPosition::Top);
     top->load({});
     top->show();
-    auto bottom = ads.createBanner("banner-bottom", BannerPosition::Bottom);
+    auto bottom = ads.createBanner("banner-bottom", AdSize::ScreenWide, BannerPosition::Bottom);
     bottom->load({});
     bottom->destroy();
     bottom.reset();  // a destroyed view stays on the record
@@ -656,7 +659,7 @@ TEST(AdLifetimes, ObjectsOutlivingTheNetworkAreSafeAndPostNothing) {
     recordVideo(network->rewardedVideo(), events);
     network->rewardedVideo().load({}, "video");
     network->fill("rewarded");  // raised, not yet delivered
-    auto banner = network->createBanner("banner", BannerPosition::Top);
+    auto banner = network->createBanner("banner", AdSize::ScreenWide, BannerPosition::Top);
     auto shown = network->createInterstitial("inter");
     int closed = 0;
     shown->onClosed([&] { ++closed; });
@@ -708,7 +711,7 @@ TEST_F(AutoAds, LoadsFinishByThemselvesAndEventsArriveOnTheMainThread) {
         ++loaded;
         offThread = offThread || std::this_thread::get_id() != mainThread;
     });
-    auto banner = ads.createBanner("banner", BannerPosition::Bottom);
+    auto banner = ads.createBanner("banner", AdSize::ScreenWide, BannerPosition::Bottom);
     auto inter = ads.createInterstitial("inter");
     banner->load({});
     inter->load({});
@@ -755,7 +758,7 @@ TEST(AutoAdLifetimes, NetworkStopsCleanlyWithLoadsUnderWay) {
     {
         AdNetwork network(queue, AdNetwork::Mode::Auto);
         network.setWorkerDelay(std::chrono::hours(1));
-        banner = network.createBanner("banner", BannerPosition::Top);
+        banner = network.createBanner("banner", AdSize::ScreenWide, BannerPosition::Top);
         inter = network.createInterstitial("inter");
         banner->load({});
         inter->load({});
@@ -774,7 +777,7 @@ TEST(AutoAdLifetimes, DestroyingViewsAndNetworksWhileTheWorkerFinishesLoadsIsSaf
         network.setWorkerDelay(std::chrono::milliseconds(round % 3));
         int events = 0;
         network.rewardedVideo().onLoaded([&] { ++events; });
-        auto banner = network.createBanner("banner", BannerPosition::Bottom);
+        auto banner = network.createBanner("banner", AdSize::ScreenWide, BannerPosition::Bottom);
         banner->load({});
         network.createInterstitial("dropped")->load({});
         auto inter = network.createInterstitial("inter");

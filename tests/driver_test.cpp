@@ -385,7 +385,8 @@ TEST_F(DriverTest, LogKeepsABoundedTailAndCountsWhatItDropped) {
 }
 
 TEST_F(DriverTest, AdsCommandsPlayTheNetworksPart) {
-    auto banner = s.engine.ads().createBanner("unit-banner", BannerPosition::Top);
+    auto banner =
+        s.engine.ads().createBanner("unit-banner", AdSize::ScreenWide, BannerPosition::Top);
     banner->load({});
     auto advert = s.engine.ads().createInterstitial("unit-full");
     int closed = 0;

@@ -238,13 +238,13 @@ TEST(DrawList, PopsAndClearingsInViewBurstBetweenTheWorldAndTheInterface) {
 
 TEST(AdOverlay, ABannerTakesThePressesOnItAndNoOthers) {
     Stage s;
-    auto banner = s.engine.ads().createBanner("banner", BannerPosition::Bottom);
+    auto banner = s.engine.ads().createBanner("banner", AdSize::ScreenWide, BannerPosition::Bottom);
     banner->load({});
     s.engine.ads().fill("banner");
     banner->show();
     const DrawList& list = s.frame();
     ASSERT_EQ(list.hitBoxes().size(), 1u);
-    expectRect(list.hitBoxes()[0].rect, {475, 980, 970, 100});
+    expectRect(list.hitBoxes()[0].rect, {0, 990, 1920, 90});  // the screen-wide strip
     EXPECT_EQ(list.hitBoxes()[0].action, HitBox::Action::Absorb);
 
     // A button under the banner does not hear a press on it, one beside it does.

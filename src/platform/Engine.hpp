@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdNetwork.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Events.hpp"
 #include "platform/Log.hpp"
@@ -22,6 +21,7 @@
 #include "platform/PrefStore.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
+#include "platform/ads/AdNetwork.hpp"
 
 namespace skypop {
 

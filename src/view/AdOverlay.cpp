@@ -16,19 +16,21 @@ constexpr Vec2 kClose{1500, 215};
 constexpr float kCloseSize = 96;
 // The close button takes presses a little beyond what is drawn of it.
 constexpr float kCloseReach = kCloseSize * 1.3f;
-constexpr Vec2 kBannerSize{970, 100};
 // What the video's reward says it is; the game pays by its own rules.
 constexpr const char* kRewardType = "coins";
 constexpr double kRewardAmount = 10;
 
-Vec2 bannerCentre(BannerPosition position) {
-    return {kCanvasCentre.x, position == BannerPosition::Top
-                                 ? kBannerSize.y / 2
-                                 : camera::kCanvasHeight - kBannerSize.y / 2};
-}
-
 CanvasRect at(Vec2 centre, Vec2 size) {
     return CanvasRect::centred(centre, size);
+}
+
+// Where the network's banner lies: along its edge, as big as the SDK made it.
+CanvasRect strip(const VisibleBanner& banner) {
+    const BannerFrame frame = bannerFrame(banner.size);
+    const float y = banner.position == BannerPosition::Top
+                        ? frame.height / 2
+                        : camera::kCanvasHeight - frame.height / 2;
+    return at({kCanvasCentre.x, y}, {frame.width, frame.height});
 }
 
 TextStyle style(float size, Rgba colour = {255, 255, 255, 255}, bool bold = true,
@@ -62,8 +64,8 @@ std::vector<HitBox> AdOverlay::hitBoxes(const AdNetwork& ads) {
                 {CanvasRect::canvas(), HitBox::Action::Absorb}};
     }
     std::vector<HitBox> boxes;
-    for (BannerPosition position : ads.visibleBanners()) {
-        boxes.push_back({at(bannerCentre(position), kBannerSize), HitBox::Action::Absorb});
+    for (const VisibleBanner& banner : ads.visibleBanners()) {
+        boxes.push_back({strip(banner), HitBox::Action::Absorb});
     }
     return boxes;
 }
@@ -91,18 +93,22 @@ void AdOverlay::add(DrawList& list, const AdNetwork& ads, double time) const {
     for (const HitBox& box : hitBoxes(ads)) list.hitBox(box);
 }
 
+// A screen-wide strip as phones show it: the advert's creative in the middle, an "Ad" badge
+// at its left, a thin line on the side that faces the game.
 void AdOverlay::addBanners(DrawList& list, const AdNetwork& ads) {
-    for (BannerPosition position : ads.visibleBanners()) {
-        const Vec2 c = bannerCentre(position);
-        const float left = c.x - kBannerSize.x / 2;
-        list.fill(at(c, kBannerSize), {250, 250, 252, 245});
-        list.fill(at({c.x, c.y + kBannerSize.y / 2 - 3}, {kBannerSize.x, 6}), {255, 138, 31, 255});
+    for (const VisibleBanner& banner : ads.visibleBanners()) {
+        const CanvasRect s = strip(banner);
+        const Vec2 c{s.x + s.w / 2, s.y + s.h / 2};
+        const float edge = banner.position == BannerPosition::Top ? s.y + s.h - 3 : s.y + 3;
+        list.fill(s, {250, 250, 252, 245});
+        list.fill(at({c.x, edge}, {s.w, 6}), {255, 138, 31, 255});
+        const float left = c.x - 480;  // the creative: 960 units wide, centred
         list.fill(at({left + 40, c.y}, {56, 34}), {255, 196, 0, 255});
         list.text("Ad", at({left + 40, c.y}, {56, 34}), style(24, {40, 40, 40, 255}, true, false));
-        list.sprite("balloon_red", at({left + 110, c.y}, {56, 72}));
-        list.sprite("balloon_blue", at({left + 160, c.y + 6}, {50, 64}));
-        list.text("Test advert: more balloons, more fun!", at({c.x + 60, c.y}, {700, 80}),
-                  style(32, {30, 40, 70, 255}, true, false));
+        list.sprite("balloon_red", at({left + 110, c.y}, {52, 66}));
+        list.sprite("balloon_blue", at({left + 160, c.y + 6}, {46, 58}));
+        list.text("Test advert: more balloons, more fun!", at({c.x + 90, c.y}, {780, 80}),
+                  style(30, {30, 40, 70, 255}, true, false));
     }
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/AdNetwork.hpp"
+#include "platform/ads/AdNetwork.hpp"
 #include "view/DrawList.hpp"
 
 namespace skypop {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/AdTypes.hpp"
+#include "platform/ads/AdTypes.hpp"
 
 namespace skypop {
 

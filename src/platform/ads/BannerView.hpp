@@ -1,13 +1,13 @@
 #pragma once
-// A banner view of the SDK: a screen-wide strip at the top or bottom of the screen. The
+// A banner view of the SDK: a strip of one size at the top or bottom of the screen. The
 // network serves its adverts; the game only loads, shows and destroys it and never learns
 // whether a load succeeded.
 
 #include <memory>
 #include <string>
 
-#include "platform/AdCore.hpp"
-#include "platform/AdTypes.hpp"
+#include "platform/ads/AdCore.hpp"
+#include "platform/ads/AdTypes.hpp"
 #include "platform/Json.hpp"
 
 namespace skypop {
@@ -15,7 +15,8 @@ namespace skypop {
 class BannerView {
 public:
     // Made by AdNetwork::createBanner.
-    BannerView(std::shared_ptr<AdCore> core, std::string unit, BannerPosition position);
+    BannerView(std::shared_ptr<AdCore> core, std::string unit, AdSize size,
+               BannerPosition position);
 
     // Starts loading a new advert; the one on display stays until the load ends. A failed
     // load leaves the view empty until the next one.
@@ -26,6 +27,7 @@ public:
     void destroy();
 
     const std::string& unit() const { return unit_; }
+    AdSize size() const { return size_; }
     BannerPosition position() const { return position_; }
     int loads() const;
     int shows() const;
@@ -46,6 +48,7 @@ private:
 
     std::shared_ptr<AdCore> core_;
     const std::string unit_;
+    const AdSize size_;
     const BannerPosition position_;
     int loads_ = 0;
     int shows_ = 0;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/AdCore.hpp"
-#include "platform/AdEvent.hpp"
-#include "platform/AdTypes.hpp"
+#include "platform/ads/AdCore.hpp"
+#include "platform/ads/AdEvent.hpp"
+#include "platform/ads/AdTypes.hpp"
 #include "platform/Json.hpp"
 
 namespace skypop {

@@ -9,9 +9,9 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/AdCore.hpp"
-#include "platform/AdEvent.hpp"
-#include "platform/AdTypes.hpp"
+#include "platform/ads/AdCore.hpp"
+#include "platform/ads/AdEvent.hpp"
+#include "platform/ads/AdTypes.hpp"
 #include "platform/Json.hpp"
 
 namespace skypop {

@@ -23,12 +23,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AdCore.hpp"
-#include "platform/AdTypes.hpp"
-#include "platform/BannerView.hpp"
-#include "platform/InterstitialAd.hpp"
+#include "platform/ads/AdCore.hpp"
+#include "platform/ads/AdTypes.hpp"
+#include "platform/ads/BannerView.hpp"
+#include "platform/ads/InterstitialAd.hpp"
 #include "platform/Json.hpp"
-#include "platform/RewardedVideo.hpp"
+#include "platform/ads/RewardedVideo.hpp"
 
 namespace skypop {
 
@@ -50,7 +50,8 @@ public:
     // complete again.
     void initialize(std::function<void()> onComplete);
     // The network keeps a record of every banner view for the whole run, destroyed or not.
-    std::shared_ptr<BannerView> createBanner(std::string unit, BannerPosition position);
+    std::shared_ptr<BannerView> createBanner(std::string unit, AdSize size,
+                                             BannerPosition position);
     // The network lists an interstitial object only while the game still holds it.
     std::shared_ptr<InterstitialAd> createInterstitial(std::string unit);
     RewardedVideo& rewardedVideo() { return *rewarded_; }
@@ -76,7 +77,7 @@ public:
     Mode mode() const { return core_->mode; }
     // The full-screen advert on screen; a banner never counts.
     std::optional<AdKind> onScreen() const;
-    std::vector<BannerPosition> visibleBanners() const;
+    std::vector<VisibleBanner> visibleBanners() const;
     // {"inits", "banners": [{"unit", "position", "loads", "shows", "destroyed"}],
     //  "interstitials": [{"unit", "state", "shows", "subscriptions"}],
     //  "rewarded": {"state", "loads", "shows", "subscriptions"},

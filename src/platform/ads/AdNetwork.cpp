@@ -1,4 +1,4 @@
-#include "platform/AdNetwork.hpp"
+#include "platform/ads/AdNetwork.hpp"
 
 #include <algorithm>
 #include <mutex>
@@ -32,8 +32,9 @@ void AdNetwork::initialize(std::function<void()> onComplete) {
     if (onComplete) core_->post(std::move(onComplete));
 }
 
-std::shared_ptr<BannerView> AdNetwork::createBanner(std::string unit, BannerPosition position) {
-    auto view = std::make_shared<BannerView>(core_, std::move(unit), position);
+std::shared_ptr<BannerView> AdNetwork::createBanner(std::string unit, AdSize size,
+                                                    BannerPosition position) {
+    auto view = std::make_shared<BannerView>(core_, std::move(unit), size, position);
     std::lock_guard lock(core_->mutex);
     banners_.push_back(view);
     return view;
@@ -136,11 +137,11 @@ std::optional<AdKind> AdNetwork::onScreenLocked() const {
     return std::nullopt;
 }
 
-std::vector<BannerPosition> AdNetwork::visibleBanners() const {
+std::vector<VisibleBanner> AdNetwork::visibleBanners() const {
     std::lock_guard lock(core_->mutex);
-    std::vector<BannerPosition> visible;
+    std::vector<VisibleBanner> visible;
     for (const auto& view : banners_) {
-        if (view->visibleLocked()) visible.push_back(view->position());
+        if (view->visibleLocked()) visible.push_back({view->position(), view->size()});
     }
     return visible;
 }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AdTypes.hpp"
+#include "platform/ads/AdTypes.hpp"
 
 namespace skypop {
 

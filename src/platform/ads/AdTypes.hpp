@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/Camera.hpp"
+
 namespace skypop {
 
 // The life of a full-screen advert object (interstitial, rewarded video). A new object that
@@ -11,6 +13,34 @@ namespace skypop {
 enum class AdState { Loading, Loaded, Failed, Showing, Closed };
 
 enum class BannerPosition { Top, Bottom };
+
+// The banner sizes the SDK offers. The game asks only for the screen-wide one: as wide as
+// the screen, with a height the SDK picks for the device.
+enum class AdSize { ScreenWide };
+
+// A banner's strip on the canvas, as the SDK sizes it.
+struct BannerFrame {
+    float width;
+    float height;
+};
+
+// On a phone held landscape the screen-wide banner is the 32 dp strip: about a twelfth of
+// the screen's height, 90 of the canvas's 1080 units.
+constexpr BannerFrame bannerFrame(AdSize size) {
+    switch (size) {
+        case AdSize::ScreenWide:
+            return {camera::kCanvasWidth, 90};
+    }
+    return {camera::kCanvasWidth, 90};
+}
+
+// A banner the front end draws: which edge it sits on, and its size.
+struct VisibleBanner {
+    BannerPosition position;
+    AdSize size;
+
+    bool operator==(const VisibleBanner&) const = default;
+};
 
 enum class AdKind { Banner, Interstitial, Rewarded };
 

@@ -1,11 +1,12 @@
-#include "platform/BannerView.hpp"
+#include "platform/ads/BannerView.hpp"
 
 #include <utility>
 
 namespace skypop {
 
-BannerView::BannerView(std::shared_ptr<AdCore> core, std::string unit, BannerPosition position)
-    : core_(std::move(core)), unit_(std::move(unit)), position_(position) {}
+BannerView::BannerView(std::shared_ptr<AdCore> core, std::string unit, AdSize size,
+                       BannerPosition position)
+    : core_(std::move(core)), unit_(std::move(unit)), size_(size), position_(position) {}
 
 void BannerView::load(const AdRequest& /*request*/) {
     std::lock_guard lock(core_->mutex);

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/AdTypes.hpp"
+#include "platform/ads/AdTypes.hpp"
 
 namespace skypop {
 

@@ -1,4 +1,4 @@
-#include "platform/InterstitialAd.hpp"
+#include "platform/ads/InterstitialAd.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/AdCore.hpp"
+#include "platform/ads/AdCore.hpp"
 
 #include <utility>
 

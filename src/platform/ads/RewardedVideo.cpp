@@ -1,4 +1,4 @@
-#include "platform/RewardedVideo.hpp"
+#include "platform/ads/RewardedVideo.hpp"
 
 #include <utility>
 
