@@ -1,5 +1,6 @@
 #include "platform/Text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -37,6 +38,18 @@ std::string shortestDecimal(double value) {
 
 std::string rangeText(double least, double most) {
     return "from " + shortestDecimal(least) + " to " + shortestDecimal(most);
+}
+
+std::string generalNumber(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return "0";
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, result.ptr);
+    std::replace(text.begin(), text.end(), 'e', 'E');
+    return text;
 }
 
 std::int32_t clampedAdd(std::int32_t a, std::int32_t b) {

@@ -1,5 +1,6 @@
 #pragma once
 // Numbers as the player sees them: plain decimal text, no grouping, a leading minus sign.
+// Floats in the general number format: at most 15 significant digits, no trailing zeros.
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,12 @@ std::string rangeText(double least, double most);
 
 // The shortest plain decimal (no exponent) that reads back as `value`.
 std::string shortestDecimal(double value);
+
+// The general number format of a 64-bit float: up to 15 significant digits, no trailing
+// zeros, no point for a whole number (10, 2.5, 0.0001), and the exponent form from 1E+15 up
+// and from 1E-05 down. The separator is a point, as in the game's culture; a minus zero is 0,
+// and the others that are no number read "NaN", "Infinity" and "-Infinity".
+std::string generalNumber(double value);
 
 // Sums of coins and counts stay inside the 32-bit range instead of overflowing.
 std::int32_t clampedAdd(std::int32_t a, std::int32_t b);

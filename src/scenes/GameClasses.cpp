@@ -1,5 +1,10 @@
 #include "scenes/GameClasses.hpp"
 
+#include "ads/AdsBannerBottom.hpp"
+#include "ads/AdsInterstitial.hpp"
+#include "ads/AdsIntertitialLevels.hpp"
+#include "ads/AdsRewarded.hpp"
+#include "ads/Banner.hpp"
 #include "endless/BallonControl4Endless.hpp"
 #include "endless/FinishWallEndless.hpp"
 #include "level/AttemptProgress.hpp"
@@ -46,6 +51,11 @@ void enrollGameClasses() {
     ClassDB::of<RewardedBonus>();
     ClassDB::of<SpecialDestroy>();
     ClassDB::of<Fall>();
+    ClassDB::of<Banner>();
+    ClassDB::of<AdsBannerBottom>();
+    ClassDB::of<AdsInterstitial>();
+    ClassDB::of<AdsIntertitialLevels>();
+    ClassDB::of<AdsRewarded>();
 }
 
 }  // namespace skypop
