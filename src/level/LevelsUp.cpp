@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ads/AdsIntertitialLevels.hpp"
 #include "level/FinishWall.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/Keys.hpp"
@@ -116,15 +117,18 @@ void LevelsUp::writeDebugLines(const LevelRow& row) {
 
 void LevelsUp::declareVictory(const LevelRow& row, FinishWall& wall) {
     victoryDeclared = true;
-    // rows with the interstitial first (levels 16 on) show the level interstitial here,
-    // before the victory panel (AdsIntertitialLevels.ShowInterstitial), once adverts exist
+    if (row.interstitial == Interstitial::First) showLevelInterstitial();
     wall.Victorius();
     const std::int32_t rating = starRating(row.starRule, wall.count);
     lightStars(rating);
     prefs().setInt(row.starsKey(), rating);
     unlock(row);
-    // rows with the interstitial last (levels 1 to 15) show it here, after the unlock
-    // (AdsIntertitialLevels.ShowInterstitial), once adverts exist
+    if (row.interstitial == Interstitial::Last) showLevelInterstitial();
+}
+
+// A scene without the level interstitial shows none; one still loading shows nothing.
+void LevelsUp::showLevelInterstitial() {
+    if (AdsIntertitialLevels* advert = find<AdsIntertitialLevels>()) advert->ShowInterstitial();
 }
 
 void LevelsUp::lightStars(std::int32_t rating) {

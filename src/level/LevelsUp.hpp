@@ -61,6 +61,7 @@ private:
     void declareVictory(const LevelRow& row, FinishWall& wall);
     void lightStars(std::int32_t rating);
     void unlock(const LevelRow& row);
+    void showLevelInterstitial();
 
     std::int32_t maxLevel = 0;
     std::int32_t currentLevel = 0;

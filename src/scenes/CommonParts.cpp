@@ -22,12 +22,12 @@ void buildSounds(Scene& s) {
     sounds.BonusClick = &source(s, "BonusClick", "click", o);
 }
 
-SaveLoad& buildWallet(Scene& s) {
+SaveLoad& buildWallet(Scene& s, float barTop) {
     auto& wallet = s.create("SaveLoad").add<SaveLoad>();
-    kit::icon(s, "Coin icon", "icon_coin", {{70, 60}, {80, 80}});
+    kit::icon(s, "Coin icon", "icon_coin", {{70, barTop + 60}, {80, 80}});
     // The first-run balance, until the wallet shows the stored one.
-    wallet.Coin =
-        &kit::label(s, "Coin", "0", {{240, 60}, {220, 80}}, 56, nullptr, Label::Align::Left);
+    wallet.Coin = &kit::label(s, "Coin", "0", {{240, barTop + 60}, {220, 80}}, 56, nullptr,
+                              Label::Align::Left);
     return wallet;
 }
 

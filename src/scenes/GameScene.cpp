@@ -1,5 +1,6 @@
 #include "scenes/GameScene.hpp"
 
+#include "ads/AdsIntertitialLevels.hpp"
 #include "level/AttemptProgress.hpp"
 #include "level/BallonControl.hpp"
 #include "level/FinishWall.hpp"
@@ -8,6 +9,7 @@
 #include "level/Spawner4Levels.hpp"
 #include "menus/GameNavigation.hpp"
 #include "menus/MenuManager.hpp"
+#include "scenes/AdUnits.hpp"
 #include "scenes/CommonParts.hpp"
 #include "scenes/PlayInterface.hpp"
 #include "scenes/SceneKit.hpp"
@@ -26,10 +28,10 @@ GameObject& levelSpawner(Scene& s, std::string name, float x, const play::Balloo
 
 // The level's number in a badge at the top centre, and the attempt's progress under it.
 void buildLevelBadge(Scene& s, MenuManager& menu) {
-    menu.txtCurrentLevel =
-        &play::badge(s, "Level", "LEVEL", "txtCurrentLevel", {{960, 66}, {250, 112}});
+    menu.txtCurrentLevel = &play::badge(s, "Level", "LEVEL", "txtCurrentLevel",
+                                        {{960, play::kBarTop + 66}, {250, 112}});
     s.create("AttemptProgress").add<AttemptProgress>().text =
-        &kit::label(s, "Progress", "", {{960, 152}, {700, 50}}, 36);
+        &kit::label(s, "Progress", "", {{960, play::kBarTop + 152}, {700, 50}}, 36);
 }
 
 // The way on from an attempt, the same on both outcome panels: previous, replay, menu and
@@ -96,6 +98,10 @@ void buildWalls(Scene& s, GameObject& victory, GameObject& gameOver, GameObject&
 
 void buildGameScene(Scene& s) {
     kit::backdrop(s, "Background", "sky");
+    play::buildTopBanner(s);  // the banners initialise the SDK before anything else uses it
+    // Kept loaded from the start; LevelsUp shows it at the victory.
+    s.create("AdsIntertitialLevels").add<AdsIntertitialLevels>().IdAndroid =
+        adunits::kLevelInterstitial;
     s.create("Spawner").add<Spawner>();  // the run flag; the level spawners make the balloons
     common::buildSounds(s);
     const play::Drops drops = play::buildDrops(s);

@@ -1,5 +1,6 @@
 #include "scenes/PlayInterface.hpp"
 
+#include "ads/Banner.hpp"
 #include "level/FinishButtom.hpp"
 #include "menus/MenuManager.hpp"
 #include "pickups/Fall.hpp"
@@ -8,6 +9,7 @@
 #include "pickups/bonus.hpp"
 #include "progress/GameManager.hpp"
 #include "progress/SaveLoad.hpp"
+#include "scenes/AdUnits.hpp"
 #include "scenes/CommonParts.hpp"
 
 namespace skypop::play {
@@ -43,6 +45,10 @@ Label& powerUpButton(Scene& s, std::string name, std::string iconSprite, std::st
 }
 }  // namespace
 
+void buildTopBanner(Scene& s) {
+    s.create("Banner").add<Banner>().bannerid = adunits::kTopBanner;
+}
+
 Drops buildDrops(Scene& s) {
     GameObject& coin = pickup(s, "Coin pickup", "coin", "bonus1");
     coin.add<bonus>();
@@ -66,7 +72,7 @@ void buildBottomWall(Scene& s) {
 }
 
 void buildWalletAndPowerUps(Scene& s, const Drops& drops) {
-    SaveLoad& wallet = common::buildWallet(s);
+    SaveLoad& wallet = common::buildWallet(s, kBarTop);
 
     auto& manager = s.create("GameManager").add<GameManager>();
     // First-run values until the wallet shows the stored counts.
@@ -84,12 +90,14 @@ void buildWalletAndPowerUps(Scene& s, const Drops& drops) {
 
 MenuManager& buildMenu(Scene& s) {
     auto& menu = s.create("MenuManager").add<MenuManager>();
-    kit::textButton(s, "Menu", "Menu", {{1525, 62}, {190, 96}}, {"MenuManager.menu"}, nullptr, 46);
-    Button& pause =
-        kit::button(s, "Pause", "button", {{1690, 62}, {110, 96}}, {"MenuManager.Pause"});
-    menu.txtPause = &kit::label(s, "txtPause", "||", {{1690, 58}, {110, 96}}, 52, &pause.object());
-    kit::textButton(s, "Quit", "Quit", {{1840, 62}, {160, 96}}, {"MenuManager.GameClosePnlOn"},
+    kit::textButton(s, "Menu", "Menu", {{1525, kBarTop + 62}, {190, 96}}, {"MenuManager.menu"},
                     nullptr, 46);
+    Button& pause =
+        kit::button(s, "Pause", "button", {{1690, kBarTop + 62}, {110, 96}}, {"MenuManager.Pause"});
+    menu.txtPause =
+        &kit::label(s, "txtPause", "||", {{1690, kBarTop + 58}, {110, 96}}, 52, &pause.object());
+    kit::textButton(s, "Quit", "Quit", {{1840, kBarTop + 62}, {160, 96}},
+                    {"MenuManager.GameClosePnlOn"}, nullptr, 46);
     return menu;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Platform.hpp"
+#include "platform/ads/AdTypes.hpp"
 #include "scenes/SceneKit.hpp"
 
 namespace skypop {
@@ -15,6 +16,10 @@ class MenuManager;
 
 namespace play {
 
+// The top banner lies over the top edge of the canvas; the play scenes' top bar starts below
+// its strip, so the banner never covers a control.
+inline constexpr float kBarTop = bannerFrame(AdSize::ScreenWide).height;
+
 struct Drops {
     GameObject* coin;
     GameObject* credit;
@@ -22,6 +27,8 @@ struct Drops {
     GameObject* thunder;
 };
 
+// The banner along the top of the screen.
+void buildTopBanner(Scene& s);
 // The four drop templates: a falling coin and credit pickup, and the two power-up effects.
 Drops buildDrops(Scene& s);
 

@@ -23,11 +23,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Json.hpp"
 #include "platform/ads/AdCore.hpp"
 #include "platform/ads/AdTypes.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/ads/InterstitialAd.hpp"
-#include "platform/Json.hpp"
 #include "platform/ads/RewardedVideo.hpp"
 
 namespace skypop {

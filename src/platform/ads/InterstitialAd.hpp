@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/Json.hpp"
 #include "platform/ads/AdCore.hpp"
 #include "platform/ads/AdEvent.hpp"
 #include "platform/ads/AdTypes.hpp"
-#include "platform/Json.hpp"
 
 namespace skypop {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/Json.hpp"
 #include "platform/ads/AdCore.hpp"
 #include "platform/ads/AdEvent.hpp"
 #include "platform/ads/AdTypes.hpp"
-#include "platform/Json.hpp"
 
 namespace skypop {
 
