@@ -1,0 +1,717 @@
+// The game's advert components on the simulated network: the banners' schedules, the timed
+// and the level interstitials, and the rewarded video of the inventory, each in a small
+// fixture scene driven frame by frame at chosen game times; the level interstitial in the
+// real "Game" scene. What the network itself does is tests/ads_test.cpp.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "GameFixture.hpp"
+#include "ads/AdsBannerBottom.hpp"
+#include "ads/AdsInterstitial.hpp"
+#include "ads/AdsIntertitialLevels.hpp"
+#include "ads/AdsRewarded.hpp"
+#include "ads/Banner.hpp"
+#include "level/FinishWall.hpp"
+#include "level/LevelsUp.hpp"
+#include "platform/Headless.hpp"
+#include "platform/Platform.hpp"
+#include "platform/PrefStore.hpp"
+#include "platform/Random.hpp"
+#include "progress/SaveLoad.hpp"
+#include "scenes/GameScene.hpp"
+
+namespace skypop {
+namespace {
+
+using namespace std::chrono_literals;
+using AdsJson = nlohmann::json;
+
+// A fixture scene "Fixture" beside an empty "Idle", on a headless engine.
+struct Adverts : Headless {
+    explicit Adverts(SceneBuilder build, EngineOptions options = {})
+        : Headless(
+              SceneRegistry().add("Idle", 0, [](Scene&) {}).add("Fixture", 1, std::move(build)), {},
+              options) {}
+
+    // One frame whose game time is `t`.
+    void frameAt(double t) {
+        engine.setFrameDuration(t - engine.time());
+        engine.step();
+    }
+    // Builds and starts the fixture in a frame at game time `t`.
+    void openAt(double t) {
+        engine.loadScene("Fixture");
+        frameAt(t);
+    }
+    AdNetwork& ads() { return engine.ads(); }
+    AdsJson adsDump() { return ads().dump(); }
+    // A bound field of the scene's single `cls`, as the dump shows it.
+    Json field(const char* cls, const char* name) {
+        const ClassInfo* info = ClassDB::byName(cls);
+        const Component* c = info ? scene().find(*info) : nullptr;
+        return c ? info->field(name)->dump(*c) : Json();
+    }
+    bool interstitialOnScreen() { return ads().onScreen() == AdKind::Interstitial; }
+};
+
+// ---------------------------------------------------------------- banners
+
+struct BannerCase {
+    const char* cls;
+    const char* position;
+    int showsAtStart;
+    void (*build)(Scene&);
+};
+
+const BannerCase kBanners[] = {
+    {"Banner", "top", 1, [](Scene& s) { s.create("Banner").add<Banner>().bannerid = "unit"; }},
+    {"AdsBannerBottom", "bottom", 0,
+     [](Scene& s) { s.create("AdsBannerBottom").add<AdsBannerBottom>().bannerid = "unit"; }},
+};
+
+TEST(BannerAdverts, ReloadEveryTwentyAndShowEveryThirtySecondsFromTheStart) {
+    for (const BannerCase& c : kBanners) {
+        SCOPED_TRACE(c.cls);
+        Adverts a(c.build);
+        a.openAt(5);
+        auto banner = [&] { return a.adsDump()["banners"][0]; };
+        EXPECT_EQ(a.adsDump()["inits"], 1);
+        ASSERT_EQ(a.adsDump()["banners"].size(), 1u);
+        EXPECT_EQ(banner(), (AdsJson{{"unit", "unit"},
+                                     {"position", c.position},
+                                     {"loads", 1},
+                                     {"shows", c.showsAtStart},
+                                     {"destroyed", false}}));
+
+        struct Step {
+            double time;
+            int loads;
+            int shows;
+        };
+        const int s0 = c.showsAtStart;
+        const Step steps[] = {
+            {24.99, 1, s0},
+            {25, 2, s0},
+            {34.99, 2, s0},
+            {35, 2, s0 + 1},
+            {44.99, 2, s0 + 1},
+            {45, 3, s0 + 1},
+            // A frame well after both due times makes one reload and one show call...
+            {200, 4, s0 + 2},
+            // ...and counts the next ones from its own time.
+            {219.99, 4, s0 + 2},
+            {220, 5, s0 + 2},
+            {229.99, 5, s0 + 2},
+            {230, 5, s0 + 3},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE("frame at " + std::to_string(step.time));
+            a.frameAt(step.time);
+            EXPECT_EQ(banner()["loads"], step.loads);
+            EXPECT_EQ(banner()["shows"], step.shows);
+        }
+        EXPECT_EQ(a.adsDump()["inits"], 1);
+    }
+}
+
+TEST(BannerAdverts, TheNextReloadCountsFromTheFrameThatMadeIt) {
+    for (const BannerCase& c : kBanners) {
+        SCOPED_TRACE(c.cls);
+        Adverts a(c.build);
+        a.openAt(5);
+        a.frameAt(25.3);
+        EXPECT_EQ(a.adsDump()["banners"][0]["loads"], 2);
+        EXPECT_NEAR(a.field(c.cls, "reklemyenilemenme").get<double>(), 45.3, 1e-4);
+        a.frameAt(45.2);
+        EXPECT_EQ(a.adsDump()["banners"][0]["loads"], 2);
+        a.frameAt(45.31);
+        EXPECT_EQ(a.adsDump()["banners"][0]["loads"], 3);
+    }
+}
+
+TEST(BannerAdverts, AFailedLoadLeavesTheStripEmptyUntilTheNextReloadFills) {
+    for (const BannerCase& c : kBanners) {
+        SCOPED_TRACE(c.cls);
+        Adverts a(c.build);
+        a.openAt(5);
+        a.frameAt(35);  // a reload and a show call, whichever class
+        EXPECT_FALSE(a.ads().fail("banner", "No fill"));
+        a.frameAt(36);
+        EXPECT_TRUE(a.ads().visibleBanners().empty());
+        a.frameAt(54.99);
+        EXPECT_FALSE(a.ads().fill("banner"));  // no load under way: nothing to fill
+        EXPECT_TRUE(a.ads().visibleBanners().empty());
+        a.frameAt(55);
+        EXPECT_FALSE(a.ads().fill("banner"));
+        ASSERT_EQ(a.ads().visibleBanners().size(), 1u);
+        EXPECT_EQ(bannerPositionName(a.ads().visibleBanners()[0].position), c.position);
+    }
+}
+
+TEST(BannerAdverts, AnEmptyUnitNeverShowsAStrip) {
+    Adverts a([](Scene& s) { s.create("Banner").add<Banner>(); });
+    a.openAt(1);
+    for (double t : {2.0, 21.0, 31.0, 41.0, 61.0}) {
+        a.frameAt(t);
+        a.ads().fill("banner");
+        EXPECT_TRUE(a.ads().visibleBanners().empty()) << "at " << t;
+    }
+    EXPECT_EQ(a.adsDump()["banners"][0]["loads"], 4);
+}
+
+TEST(BannerAdverts, EachStartInitialisesAndLeavingTheSceneDestroysTheViews) {
+    Adverts a([](Scene& s) {
+        s.create("Banner").add<Banner>().bannerid = "top";
+        s.create("AdsBannerBottom").add<AdsBannerBottom>().bannerid = "bottom";
+    });
+    a.openAt(1);
+    a.ads().fill("banner");
+    a.frameAt(31);
+    EXPECT_EQ(a.adsDump()["inits"], 2);
+    EXPECT_EQ(a.ads().visibleBanners().size(), 2u);
+
+    a.engine.loadScene("Idle");
+    a.frameAt(32);
+    for (const auto& banner : a.adsDump()["banners"]) EXPECT_TRUE(banner["destroyed"].get<bool>());
+    EXPECT_TRUE(a.ads().visibleBanners().empty());
+    a.frameAt(100);
+    EXPECT_EQ(a.adsDump()["banners"][0]["loads"], 2);
+
+    a.openAt(101);  // the scene loaded again makes views of its own
+    EXPECT_EQ(a.adsDump()["inits"], 4);
+    EXPECT_EQ(a.adsDump()["banners"].size(), 4u);
+}
+
+// ---------------------------------------------------------------- interstitials
+
+Adverts timedInterstitial(float interval, std::string unit = "unit") {
+    return Adverts([interval, unit](Scene& s) {
+        auto& advert = s.create("AdsInterstitial").add<AdsInterstitial>();
+        advert.reklamsüresi = interval;
+        advert.IdAndroid = unit;
+    });
+}
+
+TEST(TimedInterstitial, FirstAttemptAfterTheIntervalAndTheNextCountedFromIt) {
+    Adverts a = timedInterstitial(60);
+    a.openAt(10);
+    EXPECT_EQ(a.adsDump()["interstitials"],
+              (AdsJson::array(
+                  {{{"unit", "unit"}, {"state", "loading"}, {"shows", 0}, {"subscriptions", 1}}})));
+    EXPECT_EQ(a.adsDump()["inits"], 0);  // the banners initialise the SDK, not this
+    a.ads().fill("interstitial");
+    a.frameAt(69.99);
+    EXPECT_FALSE(a.interstitialOnScreen());
+    a.frameAt(70.02);
+    EXPECT_TRUE(a.interstitialOnScreen());
+    EXPECT_NEAR(a.field("AdsInterstitial", "reklamBelirmeAni").get<double>(), 130.02, 1e-4);
+}
+
+TEST(TimedInterstitial, TheCloseMakesANewObjectAndLeavesTheNextAttemptWhereItWas) {
+    Adverts a = timedInterstitial(60);
+    a.openAt(10);
+    a.ads().fill("interstitial");
+    a.frameAt(70);
+    ASSERT_TRUE(a.interstitialOnScreen());
+    ASSERT_FALSE(a.ads().close());
+    a.frameAt(71);
+    // The shown object is gone; its replacement is loading, with its one subscription.
+    EXPECT_EQ(a.adsDump()["interstitials"],
+              (AdsJson::array(
+                  {{{"unit", "unit"}, {"state", "loading"}, {"shows", 0}, {"subscriptions", 1}}})));
+    EXPECT_NEAR(a.field("AdsInterstitial", "reklamBelirmeAni").get<double>(), 130, 1e-4);
+    a.ads().fill("interstitial");
+    a.frameAt(129.99);
+    EXPECT_FALSE(a.interstitialOnScreen());
+    a.frameAt(130);
+    EXPECT_TRUE(a.interstitialOnScreen());
+}
+
+TEST(TimedInterstitial, WithNoIntervalEveryFrameAsksSoEachAdvertShowsOnceLoaded) {
+    Adverts a = timedInterstitial(0);
+    a.openAt(1);
+    a.step();
+    EXPECT_FALSE(a.interstitialOnScreen());  // still loading
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("advert " + std::to_string(round));
+        a.ads().fill("interstitial");
+        a.step();
+        EXPECT_TRUE(a.interstitialOnScreen());
+        a.ads().close();
+        a.step();  // the new object starts loading; this frame's attempt finds nothing
+        EXPECT_FALSE(a.interstitialOnScreen());
+    }
+}
+
+TEST(TimedInterstitial, AfterAFailedLoadNoDueTimeShowsAnything) {
+    struct Case {
+        const char* name;
+        std::string unit;
+        bool failByScript;
+    };
+    const Case cases[] = {{"the network fails the load", "unit", true},
+                          {"a unit that fails by itself", "fail-unit", false},
+                          {"no unit", "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Adverts a = timedInterstitial(5, c.unit);
+        a.openAt(1);
+        if (c.failByScript) a.ads().fail("interstitial", "No fill");
+        for (double t = 6; t < 200; t += 7.5) {
+            a.frameAt(t);
+            a.ads().fill("interstitial");
+            EXPECT_FALSE(a.interstitialOnScreen()) << "at " << t;
+        }
+        const AdsJson listed = a.adsDump()["interstitials"];
+        ASSERT_EQ(listed.size(), 1u);  // no new object: only a close makes one
+        EXPECT_EQ(listed[0]["state"], "failed");
+        EXPECT_EQ(listed[0]["shows"], 0);
+    }
+}
+
+TEST(TimedInterstitial, TheShowButtonShowsOnlyALoadedAdvert) {
+    Adverts a = timedInterstitial(1000);
+    a.openAt(1);
+    a.scene().find<AdsInterstitial>()->ShowInterstitial();
+    EXPECT_FALSE(a.interstitialOnScreen());
+    a.ads().fill("interstitial");
+    a.engine.runBinding("AdsInterstitial.ShowInterstitial");
+    EXPECT_TRUE(a.interstitialOnScreen());
+}
+
+// Sees, as the victory panel opens, whether the level interstitial is already on screen.
+class VictoryProbe : public Behaviour<VictoryProbe> {
+public:
+    static constexpr const char* kClassName = "VictoryProbe";
+    static void bind(Binder<VictoryProbe>&) {}
+    void start() override { advertFirst = ads().onScreen() == AdKind::Interstitial; }
+    bool advertFirst = false;
+};
+
+// "Game" with the probe on its victory panel, at level `level` with it the highest unlocked.
+struct LevelWithProbe : Game {
+    explicit LevelWithProbe(std::int32_t level)
+        : Game([](Scene& s) {
+              buildGameScene(s);
+              for (GameObject* o : s.objects()) {
+                  if (o->name() == "Pnlvictorius") o->add<VictoryProbe>();
+              }
+          }) {
+        storeLevel(*this, 0, level, level);
+        load();
+    }
+    // Enough pops for the level, then one evaluation: the victory.
+    void win() {
+        the<FinishWall>().clickCount = the<LevelsUp>().sabit;
+        the<LevelsUp>().Levels();
+    }
+    bool interstitialOnScreen() { return engine.ads().onScreen() == AdKind::Interstitial; }
+};
+
+TEST(LevelInterstitial, ShownAtTheVictoryAfterTheUnlockToLevelFifteenAndFirstFromSixteen) {
+    struct Case {
+        std::int32_t level;
+        bool first;
+    };
+    for (const Case c : {Case{1, false}, Case{15, false}, Case{16, true}, Case{63, true}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        LevelWithProbe g(c.level);
+        g.engine.ads().fill("interstitial");
+        g.step();
+        g.win();
+        GameObject* panel = g.the<FinishWall>().Pnlvictorius.get();
+        ASSERT_TRUE(panel && panel->activeSelf());
+        EXPECT_EQ(panel->get<VictoryProbe>()->advertFirst, c.first);
+        EXPECT_TRUE(g.interstitialOnScreen());
+        EXPECT_EQ(g.prefs.getInt("MaxLevel"), c.level + 1);
+    }
+}
+
+TEST(LevelInterstitial, AVictoryWhileItIsStillLoadingShowsNothingAndIsHandledAsUsual) {
+    LevelWithProbe g(1);
+    g.win();
+    g.step();
+    EXPECT_FALSE(g.interstitialOnScreen());
+    EXPECT_TRUE(g.the<FinishWall>().Pnlvictorius.get()->activeSelf());
+    EXPECT_EQ(g.prefs.getInt("img1"), 3);
+    EXPECT_EQ(g.prefs.getInt("MaxLevel"), 2);
+    g.engine.ads().fill("interstitial");
+    g.step(10);
+    EXPECT_FALSE(g.interstitialOnScreen());  // loaded now, but nothing asks for it again
+}
+
+TEST(LevelInterstitial, ClosingItLoadsTheNextOne) {
+    LevelWithProbe g(20);
+    g.engine.ads().fill("interstitial");
+    g.step();
+    g.win();
+    ASSERT_TRUE(g.interstitialOnScreen());
+    g.engine.ads().close();
+    g.step();
+    const AdsJson listed = g.engine.ads().dump()["interstitials"];
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["state"], "loading");
+    EXPECT_EQ(listed[0]["subscriptions"], 1);
+}
+
+TEST(GameSceneAdverts, ATopBannerAndTheLevelInterstitialWithTheScenesUnits) {
+    Game g;
+    g.load();
+    const AdsJson ads = g.engine.ads().dump();
+    EXPECT_EQ(ads["inits"], 1);
+    EXPECT_EQ(ads["banners"], (AdsJson::array({{{"unit", "test-banner-top"},
+                                                {"position", "top"},
+                                                {"loads", 1},
+                                                {"shows", 1},
+                                                {"destroyed", false}}})));
+    EXPECT_EQ(ads["interstitials"], (AdsJson::array({{{"unit", "test-interstitial-level"},
+                                                      {"state", "loading"},
+                                                      {"shows", 0},
+                                                      {"subscriptions", 1}}})));
+    g.engine.loadScene("Menu");
+    g.step();
+    EXPECT_TRUE(g.engine.ads().dump()["banners"][0]["destroyed"].get<bool>());
+}
+
+// Every control of the play scene's top bar lies below the top banner's strip.
+TEST(GameSceneAdverts, TheTopBannerCoversNoControl) {
+    Game g;
+    g.load();
+    const float strip = bannerFrame(AdSize::ScreenWide).height;
+    int controls = 0;
+    for (GameObject* o : g.scene().objects()) {
+        const Layout* layout = o->get<Layout>();
+        const bool control = o->get<Button>() || o->get<Label>();
+        if (!layout || !control || !o->activeInHierarchy()) continue;
+        ++controls;
+        EXPECT_GE(layout->centre.y - layout->size.y / 2, strip) << o->name();
+    }
+    EXPECT_GE(controls, 5);
+}
+
+// ---------------------------------------------------------------- rewarded video
+
+constexpr std::uint32_t kSeed = 99;
+const std::string kLoaded = "HandleRewardBasedVideoLoaded event received";
+const std::string kFailed = "HandleRewardBasedVideoFailedToLoad event received with message: ";
+const std::string kOpened = "HandleRewardBasedVideoOpened event received";
+const std::string kStarted = "HandleRewardBasedVideoStarted event received";
+const std::string kRewarded = "HandleRewardBasedVideoRewarded event received for ";
+const std::string kClosed = "HandleRewardBasedVideoClosed event received";
+const std::string kLeft = "HandleRewardBasedVideoLeftApplication event received";
+
+// The inventory's video page: the wallet with its coin label, the component with its three
+// labels and its show button.
+void buildInventory(Scene& s, const std::string& unit) {
+    auto label = [&s](const char* name) {
+        Label& l = s.create(name).add<Label>();
+        l.text = "-";
+        return &l;
+    };
+    s.create("SaveLoad").add<SaveLoad>().Coin = label("Coin");
+    auto& video = s.create("AdsRewarded").add<AdsRewarded>();
+    video.Rewarded_ID = unit;
+    video.log = label("log");
+    video.txtearnmoney = label("txtearnmoney");
+    video.rewardedcount2 = label("rewardedcount2");
+    Button& show = s.create("btnreklam").add<Button>();
+    show.onClick = {"AdsRewarded.ShowRewardBasedVideo"};
+    video.btnreklam = &show;
+}
+
+struct Inventory : Adverts {
+    explicit Inventory(std::int32_t credits, std::string unit = "unit",
+                       AdMode mode = AdMode::Manual)
+        : Adverts([unit](Scene& s) { buildInventory(s, unit); },
+                  EngineOptions{.seed = kSeed, .ads = mode}) {
+        prefs.setInt("Coin", 100);
+        prefs.setInt("Rewarded", credits);
+        if (mode == AdMode::Auto) engine.ads().setWorkerDelay(std::chrono::milliseconds(1));
+        open("Fixture");
+    }
+    AdsRewarded& rewarded() { return *scene().find<AdsRewarded>(); }
+    std::string status() { return rewarded().log->text; }
+    std::string earned() { return rewarded().txtearnmoney->text; }
+    std::string left() { return rewarded().rewardedcount2->text; }
+    RewardedVideo& video() { return ads().rewardedVideo(); }
+    void showVideo() {
+        engine.click("btnreklam");
+        step();
+    }
+    // A loaded video, on screen.
+    void watch() {
+        ads().fill("rewarded");
+        step();
+        showVideo();
+        ASSERT_EQ(ads().onScreen(), AdKind::Rewarded);
+    }
+    void reward(const std::string& type, double amount) {
+        ASSERT_FALSE(ads().reward(type, amount));
+        step();
+    }
+};
+
+// What the rewarded event pays in a fixture that draws nothing else.
+std::int32_t firstPay() {
+    Random random(kSeed);
+    return random.range(5, 50);
+}
+
+TEST(RewardedVideo, WithoutACreditTheButtonDoesNothing) {
+    for (const std::int32_t credits : {0, -3}) {
+        SCOPED_TRACE(credits);
+        Inventory inv(credits);
+        inv.ads().fill("rewarded");
+        inv.step();
+        ASSERT_EQ(inv.status(), kLoaded);
+        inv.showVideo();
+        EXPECT_EQ(inv.ads().onScreen(), std::nullopt);
+        EXPECT_EQ(inv.status(), kLoaded);
+        EXPECT_EQ(inv.earned(), "-");
+        EXPECT_EQ(inv.left(), "-");
+        EXPECT_EQ(inv.video().loads(), 1);
+        EXPECT_EQ(inv.prefs.getInt("Rewarded"), credits);
+    }
+}
+
+TEST(RewardedVideo, WithoutALoadedVideoTheButtonSaysSoAndKeepsTheCredit) {
+    Inventory inv(1);
+    inv.showVideo();
+    EXPECT_EQ(inv.status(), "video failed to load");
+    EXPECT_EQ(inv.video().shows(), 0);
+    EXPECT_EQ(inv.video().loads(), 1);  // no new request; the load under way goes on
+    EXPECT_EQ(inv.prefs.getInt("Rewarded"), 1);
+    inv.ads().fill("rewarded");
+    inv.step();
+    EXPECT_EQ(inv.status(), kLoaded);
+}
+
+TEST(RewardedVideo, OneCreditBuysOneRewardOfFiveToFortyNineCoins) {
+    Inventory inv(1);
+    inv.watch();
+    EXPECT_EQ(inv.video().loads(), 2);  // the next video is asked for while this one plays
+    EXPECT_TRUE(inv.rewarded().test);
+    EXPECT_EQ(inv.prefs.getInt("Rewarded"), 1);  // the show spends nothing
+
+    inv.reward("coins", 10);
+    const std::int32_t pay = firstPay();
+    ASSERT_GE(pay, 5);
+    ASSERT_LE(pay, 49);
+    EXPECT_EQ(inv.status(), kRewarded + "10 coins");
+    EXPECT_EQ(inv.prefs.getInt("Rewarded"), 0);
+    EXPECT_EQ(inv.prefs.getInt("Coin"), 100 + pay);
+    EXPECT_EQ(inv.scene().find<SaveLoad>()->Coin->text, std::to_string(100 + pay));
+    EXPECT_EQ(inv.earned(), "Earn money : " + std::to_string(pay));
+    EXPECT_EQ(inv.left(), "0");
+    EXPECT_FALSE(inv.rewarded().test);
+
+    inv.ads().close();
+    inv.step();
+    EXPECT_EQ(inv.status(), kClosed);
+    EXPECT_EQ(inv.video().state(), AdState::Loading);  // the next video loads after the close
+}
+
+TEST(RewardedVideo, StartedThreeTimesOneRewardPaysOnceAndSpendsOneCredit) {
+    Inventory inv(2);
+    inv.rewarded().start();  // the main menu's two turns to the video page
+    inv.rewarded().start();
+    EXPECT_EQ(inv.video().subscriptions(), 21u);
+    EXPECT_EQ(inv.video().loads(), 3);
+    inv.watch();
+    inv.reward("coins", 10);
+    EXPECT_EQ(inv.status(), kRewarded + "10 coins");
+    EXPECT_EQ(inv.prefs.getInt("Rewarded"), 1);
+    EXPECT_EQ(inv.prefs.getInt("Coin"), 100 + firstPay());
+    EXPECT_EQ(inv.left(), "1");
+}
+
+TEST(RewardedVideo, ASecondRewardWithoutANewLoadOnlyWritesTheStatusLine) {
+    Inventory inv(3);
+    inv.watch();
+    inv.reward("coins", 10);
+    const std::string earned = inv.earned();
+    inv.reward("gems", 3);
+    EXPECT_EQ(inv.status(), kRewarded + "3 gems");
+    EXPECT_EQ(inv.prefs.getInt("Rewarded"), 2);
+    EXPECT_EQ(inv.prefs.getInt("Coin"), 100 + firstPay());
+    EXPECT_EQ(inv.earned(), earned);
+}
+
+TEST(RewardedVideo, ClosedBeforeTheRewardPaysNothingAndKeepsTheCredit) {
+    Inventory inv(1);
+    inv.watch();
+    inv.ads().close();
+    inv.step();
+    EXPECT_EQ(inv.status(), kClosed);
+    EXPECT_EQ(inv.prefs.getInt("Rewarded"), 1);
+    EXPECT_EQ(inv.prefs.getInt("Coin"), 100);
+    EXPECT_TRUE(inv.rewarded().test);
+}
+
+TEST(RewardedVideo, AFailedLoadShowsTheNetworksMessageAfterTheFixedText) {
+    struct Case {
+        std::string unit;
+        const char* scriptFailure;  // nullptr: the unit fails by itself
+        std::string status;
+    };
+    const Case cases[] = {
+        {"unit", "No fill, try later", kFailed + "No fill, try later"},
+        {"", nullptr, kFailed + "Invalid ad unit id"},
+        {"fail-video", nullptr, kFailed + "No fill for unit fail-video"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("unit '" + c.unit + "'");
+        Inventory inv(1, c.unit);
+        if (c.scriptFailure) inv.ads().fail("rewarded", c.scriptFailure);
+        inv.step();
+        EXPECT_EQ(inv.status(), c.status);
+        inv.showVideo();  // no retry was made, so nothing is loaded
+        EXPECT_EQ(inv.status(), "video failed to load");
+        EXPECT_EQ(inv.video().loads(), 1);
+    }
+}
+
+TEST(RewardedVideo, TheAmountIsWrittenInTheGeneralNumberFormat) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double amount;
+        const char* text;
+    };
+    const Case cases[] = {
+        {10, "10"},
+        {2.5, "2.5"},
+        {0.1 + 0.2, "0.3"},
+        {-7, "-7"},
+        {-0.0, "0"},
+        {123456789.123456789, "123456789.123457"},
+        {100000000000000, "100000000000000"},
+        {1e15, "1E+15"},
+        {1.5e300, "1.5E+300"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {nan, "NaN"},
+        {inf, "Infinity"},
+        {-inf, "-Infinity"},
+    };
+    Inventory inv(1);
+    inv.watch();
+    for (const Case& c : cases) {
+        inv.reward("coins", c.amount);
+        EXPECT_EQ(inv.status(), kRewarded + c.text + " coins") << c.text;
+    }
+}
+
+// A recorder subscribed after the component hears each event right after it, so it sees
+// each status line as it is written.
+TEST(RewardedVideo, EveryEventWritesItsStatusLineInTheOrderRaised) {
+    Inventory inv(1);
+    std::vector<std::string> lines;
+    auto seen = [&] { lines.push_back(inv.status()); };
+    RewardedVideo& video = inv.video();
+    video.onLoaded(seen);
+    video.onFailedToLoad([&](const std::string&) { seen(); });
+    video.onOpened(seen);
+    video.onStarted(seen);
+    video.onRewarded([&](const std::string&, double) { seen(); });
+    video.onClosed(seen);
+    video.onLeftApplication(seen);
+
+    inv.watch();
+    inv.ads().reward("coins", 10);
+    inv.ads().leave();
+    inv.ads().close();
+    inv.step();
+    inv.ads().fail("rewarded", "gone");
+    inv.step();
+    EXPECT_EQ(lines, (std::vector<std::string>{kLoaded, kOpened, kStarted, kRewarded + "10 coins",
+                                               kLeft, kClosed, kFailed + "gone"}));
+}
+
+TEST(RewardedVideo, LeavingTheSceneRemovesItsSubscriptions) {
+    Inventory inv(2);
+    inv.rewarded().start();
+    EXPECT_EQ(inv.video().subscriptions(), 14u);
+    inv.engine.loadScene("Idle");
+    inv.step();
+    EXPECT_EQ(inv.video().subscriptions(), 0u);
+    EXPECT_EQ(inv.adsDump()["rewarded"]["subscriptions"], 0);
+    inv.ads().fill("rewarded");
+    inv.step();  // an event nobody hears
+    EXPECT_EQ(inv.prefs.getInt("Rewarded"), 2);
+}
+
+// The show and a reload of the scene in one frame: the video's opening reaches only the new
+// component, whose start armed it; one reward then pays once.
+TEST(RewardedVideo, ASceneLoadedAgainHearsEachEventOnceAndPaysOnce) {
+    Inventory inv(2);
+    inv.ads().fill("rewarded");
+    inv.step();
+    inv.engine.click("btnreklam");
+    inv.engine.loadScene("Fixture");
+    inv.step();
+    ASSERT_EQ(inv.ads().onScreen(), AdKind::Rewarded);
+    EXPECT_EQ(inv.video().subscriptions(), 7u);
+    inv.step();
+    EXPECT_EQ(inv.status(), kStarted);
+    inv.reward("coins", 10);
+    EXPECT_EQ(inv.prefs.getInt("Rewarded"), 1);
+    EXPECT_EQ(inv.prefs.getInt("Coin"), 100 + firstPay());
+}
+
+// Auto mode: the network's worker ends the loads, and another thread plays the advertiser's
+// part; every event still reaches the handlers on the main thread, in order. Run under
+// ThreadSanitizer this also shows that no handler touches game state off the main thread.
+TEST(RewardedVideo, EventsFromOtherThreadsReachTheHandlersOnTheMainThreadInOrder) {
+    Inventory inv(1, "unit", AdMode::Auto);
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::string> lines;
+    std::atomic<int> offMainThread{0};
+    auto seen = [&] {
+        if (std::this_thread::get_id() != mainThread) ++offMainThread;
+        lines.push_back(inv.status());
+    };
+    inv.video().onLoaded(seen);
+    inv.video().onRewarded([&](const std::string&, double) { seen(); });
+    inv.video().onClosed(seen);
+
+    // The deadline only keeps a broken build from hanging; nothing waits on the worker's speed.
+    auto stepUntil = [&](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+            inv.step();
+        }
+        return done();
+    };
+    ASSERT_TRUE(stepUntil([&] { return inv.video().isLoaded() && !lines.empty(); }));
+    inv.showVideo();
+    ASSERT_EQ(inv.ads().onScreen(), AdKind::Rewarded);
+    std::thread advertiser([&] {
+        inv.ads().reward("coins", 10);
+        inv.ads().close();
+    });
+    advertiser.join();
+    ASSERT_TRUE(stepUntil([&] { return lines.size() >= 4; }));
+
+    EXPECT_EQ(offMainThread, 0);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::string>{kLoaded, kRewarded + "10 coins", kClosed}));
+    EXPECT_EQ(lines[3], kLoaded);  // the next video, asked for at the show, loaded by itself
+    EXPECT_EQ(inv.prefs.getInt("Rewarded"), 0);
+    EXPECT_EQ(inv.prefs.getInt("Coin"), 100 + firstPay());
+}
+
+}  // namespace
+}  // namespace skypop
