@@ -183,7 +183,8 @@ TEST(BannerAdverts, EachStartInitialisesAndLeavingTheSceneDestroysTheViews) {
 
     a.engine.loadScene("Idle");
     a.frameAt(32);
-    for (const auto& banner : a.adsDump()["banners"]) EXPECT_TRUE(banner["destroyed"].get<bool>());
+    const AdsJson gone = a.adsDump();
+    for (const auto& banner : gone["banners"]) EXPECT_TRUE(banner["destroyed"].get<bool>());
     EXPECT_TRUE(a.ads().visibleBanners().empty());
     a.frameAt(100);
     EXPECT_EQ(a.adsDump()["banners"][0]["loads"], 2);
