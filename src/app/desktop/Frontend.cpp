@@ -21,11 +21,21 @@ Frontend::Frontend(Window& window, Engine& engine, Fonts* fonts)
     : window_(window), engine_(engine), frame_(window.renderer(), window.pixelFormat(), fonts) {}
 
 void Frontend::run() {
+    loop(std::nullopt);
+}
+
+void Frontend::runFor(double seconds) {
+    const double ticks = std::max(0.0, seconds) * double(SDL_GetPerformanceFrequency());
+    loop(SDL_GetPerformanceCounter() + std::uint64_t(ticks));
+}
+
+void Frontend::loop(std::optional<std::uint64_t> until) {
     const double step = engine_.deltaTime();
     double owed = 0;
     std::uint64_t last = SDL_GetPerformanceCounter();
     while (!closed_ && !engine_.quitRequested()) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
+        if (until && now >= *until) break;
         owed += std::min(seconds(now - last), kMaxElapsed);
         last = now;
         SDL_Event event;

@@ -26,6 +26,9 @@ public:
 
     // The fixed-step loop, until the player or the game quits.
     void run();
+    // The same loop for `seconds` of real time at the most: a script watches the window play
+    // (adverts of the auto mode load and count down in real time).
+    void runFor(double seconds);
     // Window events while a script runs: only closing the window counts. False once closed.
     bool pumpWhileScripted();
     bool closed() const { return closed_; }
@@ -40,6 +43,8 @@ private:
     void handle(const SDL_Event& event);
     void key(const SDL_KeyboardEvent& event);
     void pace(std::uint64_t frameStart) const;
+    // The loop, until quitting or, when given, until that performance-counter tick.
+    void loop(std::optional<std::uint64_t> until);
 
     Window& window_;
     Engine& engine_;

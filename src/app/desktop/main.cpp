@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/desktop/DesktopOptions.hpp"
@@ -17,6 +18,7 @@
 #include "app/script/Driver.hpp"
 #include "platform/Engine.hpp"
 #include "platform/PrefStore.hpp"
+#include "platform/Text.hpp"
 #include "scenes/Scenes.hpp"
 
 namespace {
@@ -61,6 +63,15 @@ int runScript(std::istream& script, Engine& engine, Frontend& frontend) {
             return frontend.screenshot(std::filesystem::path(std::string(file)));
         },
         "screenshot FILE", "write the window's current frame to FILE as a PNG");
+    driver.addCommand(
+        "wait",
+        [&frontend](std::string_view text) -> std::optional<std::string> {
+            const std::optional<double> seconds = parseNumberIn(text, 0, 600);
+            if (!seconds) return "usage: wait SECONDS (real time, 0 to 600)";
+            frontend.runFor(*seconds);
+            return std::nullopt;
+        },
+        "wait SECONDS", "play the window in real time for SECONDS (0 to 600)");
     driver.setInterrupt([&frontend] { return !frontend.pumpWhileScripted() || !std::cout; });
     const auto drawn = [&frontend] {
         frontend.afterStep();
