@@ -31,6 +31,7 @@
 #include "platform/PrefStore.hpp"
 #include "scenes/Art.hpp"
 #include "scenes/Scenes.hpp"
+#include "view/Presentation.hpp"
 
 extern char** environ;
 
@@ -669,6 +670,93 @@ TEST_F(WindowTest, TheMenuPicksAnUnlockedLevelWhichIsPlayedAndItsStarsShowInTheG
         ASSERT_NE(number, nullptr);
         expectLightText(shot, *number->get<Label>());
     }
+}
+
+// The adverts' places as the presentation lays them out for a network in this state.
+std::vector<HitBox> advertBoxes(const Engine& engine) {
+    Presentation view;
+    return view.frame(engine).hitBoxes();
+}
+
+Area windowArea(const CanvasRect& r) {
+    return {r.x * kPixelsPerCanvas, r.y * kPixelsPerCanvas, (r.x + r.w) * kPixelsPerCanvas,
+            (r.y + r.h) * kPixelsPerCanvas};
+}
+
+bool bannerWhite(Rgba c) {
+    return std::min({c.r, c.g, c.b}) >= 235;
+}
+
+// Real time passes in the window, a quarter of a second at a time, until the dump says
+// `done` (or a minute has gone: a broken build must not hang).
+template <class Done>
+Json waitInWindow(LiveWindow& window, Done done) {
+    Json state = window.dump();
+    for (int round = 0; round < 240 && state.is_object() && !done(state); ++round) {
+        window.send("wait 0.25");
+        state = window.dump();
+    }
+    return state;
+}
+
+// Auto mode, as a player meets it: the level's banner strip runs along the top above the
+// top bar, and the level interstitial covers the won level with its close button on top.
+TEST_F(WindowTest, AutoModeShowsTheBannerAndTheLevelInterstitialWithItsCloseButton) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path banner = dir / "banner.png", advert = dir / "advert.png";
+    LiveWindow window(underXvfb(desktop("--memory --seed 7 --windowed 1280x720 --ads auto "
+                                        "--script /dev/stdin"),
+                                dir),
+                      dir);
+    window.send("load Game");
+    Json state = waitInWindow(
+        window, [](const Json& d) { return d["ads"]["interstitials"][0]["state"] == "loaded"; });
+    ASSERT_EQ(state["ads"]["interstitials"][0]["state"], "loaded") << readAll(dir / "stderr.txt");
+    window.send("screenshot " + banner.string());
+    window.send("set FinishWall.clickCount 10");
+    window.send("call LevelsUp.Levels");
+    window.send("screenshot " + advert.string());
+    state = window.dump();
+    EXPECT_EQ(state["ads"]["onScreen"], "interstitial");
+    window.send("ads close");
+    window.send("frames 1");
+    const Json closed = window.dump();
+    ASSERT_EQ(window.finish(), 0) << readAll(dir / "stderr.txt");
+    EXPECT_EQ(closed["ads"]["onScreen"], nullptr);
+    EXPECT_EQ(closed["ads"]["interstitials"][0]["state"], "loading");  // the next one
+
+    // The same state with the adverts filled by hand gives the boxes to look at.
+    Replay replay;
+    replay.play("load Game\nads fill all\nframes 1\n");
+    const std::vector<HitBox> strip = advertBoxes(replay.engine);
+    ASSERT_EQ(strip.size(), 1u);
+    const Area top = windowArea(strip[0].rect);
+    EXPECT_NEAR(top.x1 - top.x0, kWidth, 1) << "the banner spans the screen";
+    EXPECT_NEAR(top.y0, 0, 1);
+    const Screenshot bannerShot = readPng(banner, dir);
+    ASSERT_EQ(bannerShot.width, kWidth);
+    const Area stripBody{top.x0, top.y0 + 2, top.x1, top.y1 - 8};
+    const int area = int((stripBody.x1 - stripBody.x0) * (stripBody.y1 - stripBody.y0));
+    EXPECT_GT(countPixels(bannerShot, stripBody, bannerWhite), area * 3 / 4);
+    for (const GameObject* o : replay.engine.scene()->objects()) {
+        const Layout* l = o->get<Layout>();
+        if (!l || !o->activeInHierarchy() || !(o->get<Button>() || o->get<Label>())) continue;
+        EXPECT_GE(Replay::areaOf(*l).y0, top.y1 - 1) << o->name() << " lies under the banner";
+    }
+
+    replay.play("set FinishWall.clickCount 10\ncall LevelsUp.Levels\n");
+    ASSERT_EQ(replay.engine.ads().onScreen(), AdKind::Interstitial);
+    const std::vector<HitBox> boxes = advertBoxes(replay.engine);
+    ASSERT_FALSE(boxes.empty());
+    ASSERT_EQ(boxes[0].action, HitBox::Action::CloseAdvert);
+    const Area close = windowArea(boxes[0].rect);
+    const Screenshot advertShot = readPng(advert, dir);
+    const int closeArea = int((close.x1 - close.x0) * (close.y1 - close.y0));
+    EXPECT_GT(countPixels(advertShot, close, orange), closeArea / 6)
+        << "the close button is drawn where it takes the press";
+    EXPECT_LT(countPixels(advertShot, {0, top.y1, float(kWidth), float(kHeight)}, skyLike),
+              kWidth * kHeight / 20)
+        << "the advert covers the field";
 }
 
 TEST_F(WindowTest, BadScriptLineExitsWithTwo) {
