@@ -1,8 +1,10 @@
 #include "scenes/EndlessScene.hpp"
 
+#include "ads/AdsInterstitial.hpp"
 #include "endless/BallonControl4Endless.hpp"
 #include "endless/FinishWallEndless.hpp"
 #include "level/Spawner.hpp"
+#include "scenes/AdUnits.hpp"
 #include "scenes/CommonParts.hpp"
 #include "scenes/PlayInterface.hpp"
 #include "scenes/SceneKit.hpp"
@@ -12,6 +14,8 @@ namespace skypop {
 namespace {
 // A balloon comes a little more often than in the early levels: the run has no end to reach.
 constexpr float kSpawnInterval = 1.5f;
+// A full-screen advert every three minutes of a run.
+constexpr float kInterstitialInterval = 180;
 
 void buildSpawner(Scene& s, const play::Balloons& balloons) {
     GameObject& o = s.create("Spawner");
@@ -25,14 +29,24 @@ void buildSpawner(Scene& s, const play::Balloons& balloons) {
 // has room for runs of a hundred minutes and more.
 void buildWall(Scene& s) {
     auto& wall = play::topWall(s, "FinishWallEndless").add<FinishWallEndless>();
-    wall.textTime = &play::badge(s, "Time", "TIME", "textTime", {{830, 66}, {280, 112}});
+    wall.textTime =
+        &play::badge(s, "Time", "TIME", "textTime", {{830, play::kBarTop + 66}, {280, 112}});
     wall.textTime->text = "00:00";  // until the first frame's step
-    wall.textBestTime = &play::badge(s, "Best", "BEST", "textBestTime", {{1110, 66}, {240, 112}});
+    wall.textBestTime =
+        &play::badge(s, "Best", "BEST", "textBestTime", {{1110, play::kBarTop + 66}, {240, 112}});
+}
+
+void buildTimedInterstitial(Scene& s) {
+    auto& advert = s.create("AdsInterstitial").add<AdsInterstitial>();
+    advert.reklamsüresi = kInterstitialInterval;
+    advert.IdAndroid = adunits::kTimedInterstitial;
 }
 }  // namespace
 
 void buildEndlessScene(Scene& s) {
     kit::backdrop(s, "Background", "sky");
+    play::buildTopBanner(s);  // the banners initialise the SDK before anything else uses it
+    buildTimedInterstitial(s);
     common::buildSounds(s);
     const play::Drops drops = play::buildDrops(s);
     buildSpawner(s, play::buildBalloons<BallonControl4Endless>(s, drops));
