@@ -1,7 +1,8 @@
 // The game's advert components on the simulated network: the banners' schedules, the timed
 // and the level interstitials, and the rewarded video of the inventory, each in a small
-// fixture scene driven frame by frame at chosen game times; the level interstitial in the
-// real "Game" scene. What the network itself does is tests/ads_test.cpp.
+// fixture scene driven frame by frame at chosen game times; the level interstitial and the
+// adverts of both play scenes in the real scenes. What the network itself does is
+// tests/ads_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,14 @@
 #include "ads/Banner.hpp"
 #include "level/FinishWall.hpp"
 #include "level/LevelsUp.hpp"
+#include "level/Spawner.hpp"
+#include "menus/MenuManager.hpp"
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
 #include "platform/Random.hpp"
 #include "progress/SaveLoad.hpp"
+#include "scenes/EndlessScene.hpp"
 #include "scenes/GameScene.hpp"
 
 namespace skypop {
@@ -385,20 +389,71 @@ TEST(GameSceneAdverts, ATopBannerAndTheLevelInterstitialWithTheScenesUnits) {
     EXPECT_TRUE(g.engine.ads().dump()["banners"][0]["destroyed"].get<bool>());
 }
 
-// Every control of the play scene's top bar lies below the top banner's strip.
-TEST(GameSceneAdverts, TheTopBannerCoversNoControl) {
-    Game g;
+TEST(EndlessSceneAdverts, ATopBannerAndATimedInterstitialEveryThreeMinutes) {
+    Endless g;
     g.load();
-    const float strip = bannerFrame(AdSize::ScreenWide).height;
-    int controls = 0;
-    for (GameObject* o : g.scene().objects()) {
-        const Layout* layout = o->get<Layout>();
-        const bool control = o->get<Button>() || o->get<Label>();
-        if (!layout || !control || !o->activeInHierarchy()) continue;
-        ++controls;
-        EXPECT_GE(layout->centre.y - layout->size.y / 2, strip) << o->name();
+    const AdsJson ads = g.engine.ads().dump();
+    EXPECT_EQ(ads["inits"], 1);
+    ASSERT_EQ(ads["banners"].size(), 1u);
+    EXPECT_EQ(ads["banners"][0]["unit"], "test-banner-top");
+    EXPECT_EQ(ads["banners"][0]["position"], "top");
+    EXPECT_EQ(ads["interstitials"], (AdsJson::array({{{"unit", "test-interstitial-timed"},
+                                                      {"state", "loading"},
+                                                      {"shows", 0},
+                                                      {"subscriptions", 1}}})));
+    EXPECT_FLOAT_EQ(g.the<AdsInterstitial>().reklamsüresi, 180);
+}
+
+// Every control of a play scene lies below the top banner's strip.
+TEST(PlaySceneAdverts, TheTopBannerCoversNoControl) {
+    for (const char* name : {"Game", "Endless-Scene"}) {
+        SCOPED_TRACE(name);
+        Game g(name, name == std::string("Game") ? buildGameScene : buildEndlessScene, {});
+        g.load();
+        const float strip = bannerFrame(AdSize::ScreenWide).height;
+        int controls = 0;
+        for (GameObject* o : g.scene().objects()) {
+            const Layout* layout = o->get<Layout>();
+            const bool control = o->get<Button>() || o->get<Label>();
+            if (!layout || !control || !o->activeInHierarchy()) continue;
+            ++controls;
+            EXPECT_GE(layout->centre.y - layout->size.y / 2, strip) << o->name();
+        }
+        EXPECT_GE(controls, 5);
     }
-    EXPECT_GE(controls, 5);
+}
+
+// A full-screen advert takes the game's focus as a phone's does: a run in progress pauses
+// behind it, so no balloon escapes (and costs coins) while the player cannot see the field,
+// and stays paused for the player to resume once it has closed.
+TEST(PlaySceneAdverts, ATimedInterstitialPausesTheRunningEndlessRun) {
+    Endless g;
+    g.load();
+    g.engine.ads().fill("interstitial");
+    ASSERT_TRUE(playRuns(g.scene()));
+    for (int i = 0; i < 180 * 60 && !g.engine.ads().onScreen(); ++i) g.step();
+    ASSERT_EQ(g.engine.ads().onScreen(), AdKind::Interstitial);
+    g.step();
+    EXPECT_FALSE(playRuns(g.scene()));
+    EXPECT_EQ(g.the<MenuManager>().txtPause->text, "<>");
+    g.engine.ads().close();
+    g.step(2);
+    EXPECT_FALSE(playRuns(g.scene()));
+    g.click("Pause");
+    EXPECT_TRUE(playRuns(g.scene()));
+}
+
+TEST(PlaySceneAdverts, APausedRunStaysPausedThroughAnAdvert) {
+    Endless g;
+    g.load();
+    g.click("Pause");
+    ASSERT_FALSE(playRuns(g.scene()));
+    g.engine.ads().fill("interstitial");
+    g.the<AdsInterstitial>().ShowInterstitial();
+    g.step();
+    g.engine.ads().close();
+    g.step(2);
+    EXPECT_FALSE(playRuns(g.scene()));  // the focus's return resumes nothing
 }
 
 // ---------------------------------------------------------------- rewarded video

@@ -281,7 +281,8 @@ TEST(AdOverlay, AFullScreenAdvertTakesEveryPressAndClosesByItsCloseBox) {
     s.view.press(s.engine, s.centreOf("Go"));
     s.view.release(s.engine, s.centreOf("Go"));
     s.step();
-    EXPECT_TRUE(heard.empty());
+    // No click: only the focus the advert took from the game.
+    EXPECT_EQ(heard, std::vector<std::string>{"focus"});
     EXPECT_EQ(s.engine.ads().onScreen(), AdKind::Interstitial);
     // Its close box closes it; the release that follows is the advert's too.
     const Vec2 x{close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2};
@@ -289,7 +290,7 @@ TEST(AdOverlay, AFullScreenAdvertTakesEveryPressAndClosesByItsCloseBox) {
     EXPECT_EQ(s.engine.ads().onScreen(), std::nullopt);
     s.view.release(s.engine, x);
     s.step();
-    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(heard, (std::vector<std::string>{"focus", "focus"})) << "the focus came back";
     EXPECT_TRUE(s.frame().hitBoxes().empty());
 }
 

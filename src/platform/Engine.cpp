@@ -45,6 +45,7 @@ void Engine::step() {
     // Multiplying keeps game time free of the drift that adding sixtieths would build up.
     time_ = epochTime_ + double(frame_ - epochFrame_) * frameDuration_;
     queue_.drain();
+    followFullScreenAdvert();
     runInput();
     if (scene_) {
         scene_->runTimers(time_);
@@ -63,8 +64,18 @@ void Engine::finishLoad() {
     if (scene_) scene_->teardown();
     scene_.reset();
     scene_ = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
+    advertCovers_ = false;  // a new scene under an advert hears of it at its first frame
     (*scenes_.byName(name))(*scene_);
     scene_->startAll();
+}
+
+// Play goes on behind an advert otherwise, and an endless run pays for every balloon that
+// escapes while the player cannot see the field.
+void Engine::followFullScreenAdvert() {
+    const bool covers = ads_->onScreen().has_value();
+    if (covers == advertCovers_ || !scene_) return;
+    advertCovers_ = covers;
+    scene_->applicationEvent(covers ? AppEvent::FocusLost : AppEvent::FocusRegained);
 }
 
 void Engine::runInput() {

@@ -3,6 +3,9 @@
 // a time. Frame order: (1) the main-thread queue, (2) input: controls, then taps, (3) timers,
 // (4) per-frame handlers in creation order, (5) contacts, (6) end of frame: deferred
 // destructions, then a pending scene load; last, the store commits the frame's writes.
+// A full-screen advert takes the game's focus, as it takes the app's on a phone: the scene
+// hears focus lost when one comes on screen and focus regained when it has gone, with the
+// frame's input.
 // Front ends hand it input and application events, and read what each frame did from its
 // events (see Events.hpp).
 
@@ -90,6 +93,7 @@ public:
 
 private:
     void runInput();
+    void followFullScreenAdvert();
     void clickButton(Button& button);
     void tapOn(GameObject& object);
     void finishLoad();
@@ -118,6 +122,7 @@ private:
     int lastVoice_ = 0;
     std::uint64_t lastObjectId_ = 0;
     bool quitRequested_ = false;
+    bool advertCovers_ = false;  // the scene has been told a full-screen advert covers it
 };
 
 }  // namespace skypop
