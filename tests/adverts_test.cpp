@@ -26,6 +26,7 @@
 #include "level/FinishWall.hpp"
 #include "level/LevelsUp.hpp"
 #include "level/Spawner.hpp"
+#include "menus/MainMenuManager.hpp"
 #include "menus/MenuManager.hpp"
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
@@ -34,6 +35,7 @@
 #include "progress/SaveLoad.hpp"
 #include "scenes/EndlessScene.hpp"
 #include "scenes/GameScene.hpp"
+#include "scenes/MenuScene.hpp"
 
 namespace skypop {
 namespace {
@@ -767,6 +769,139 @@ TEST(RewardedVideo, EventsFromOtherThreadsReachTheHandlersOnTheMainThreadInOrder
     EXPECT_EQ(lines[3], kLoaded);  // the next video, asked for at the show, loaded by itself
     EXPECT_EQ(inv.prefs.getInt("Rewarded"), 0);
     EXPECT_EQ(inv.prefs.getInt("Coin"), 100 + firstPay());
+}
+
+// ---------------------------------------------------------------- the main menu
+
+struct Menu : SceneFixture {
+    explicit Menu(std::int32_t credits)
+        : SceneFixture(SceneRegistry()
+                           .add("Menu", 0, buildMenuScene)
+                           .add("Game", 1, emptyScene)
+                           .add("Endless-Scene", 2, emptyScene),
+                       EngineOptions{.seed = kSeed}) {
+        prefs.setInt("Coin", 100);
+        prefs.setInt("Rewarded", credits);
+        open("Menu");
+    }
+    RewardedVideo& video() { return engine.ads().rewardedVideo(); }
+    // Whether `o` lies on the inventory's video page.
+    bool onVideoPage(const GameObject& o) {
+        for (const GameObject* at = &o; at; at = at->parent()) {
+            if (at->name() == "EnvanterPnl2") return true;
+        }
+        return false;
+    }
+};
+
+TEST(MenuAdverts, ABottomBannerAndTheVideoWithItsButtonAndLabelsOnTheSecondPage) {
+    Menu m(1);
+    const AdsJson ads = m.engine.ads().dump();
+    EXPECT_EQ(ads["inits"], 1);
+    EXPECT_EQ(ads["banners"], (AdsJson::array({{{"unit", "test-banner-bottom"},
+                                                {"position", "bottom"},
+                                                {"loads", 1},
+                                                {"shows", 0},
+                                                {"destroyed", false}}})));
+    // Started once by the scene: one request, one set of handlers.
+    EXPECT_EQ(m.video().loads(), 1);
+    EXPECT_EQ(m.video().subscriptions(), 7u);
+
+    AdsRewarded& video = m.the<AdsRewarded>();
+    EXPECT_EQ(video.Rewarded_ID, "test-rewarded-video");
+    EXPECT_TRUE(video.object().activeInHierarchy());
+    const MainMenuManager& menu = m.the<MainMenuManager>();
+    EXPECT_EQ(video.txtearnmoney.get(), menu.txtEarnMoney.get());
+    EXPECT_EQ(video.rewardedcount2.get(), menu.EnvanterCountRewarded2.get());
+    for (const Component* c : {static_cast<const Component*>(video.btnreklam.get()),
+                               static_cast<const Component*>(video.log.get()),
+                               static_cast<const Component*>(video.txtearnmoney.get()),
+                               static_cast<const Component*>(video.rewardedcount2.get())}) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(m.onVideoPage(c->object())) << c->object().name();
+    }
+    EXPECT_EQ(video.btnreklam->onClick,
+              std::vector<std::string>{"AdsRewarded.ShowRewardBasedVideo"});
+}
+
+TEST(MenuAdverts, EachTurnToTheVideoPageStartsTheVideoAgain) {
+    Menu m(1);
+    m.click("Inventory next");  // the inventory is closed: no page turns
+    EXPECT_EQ(m.video().subscriptions(), 7u);
+    m.click("Inventory");
+    m.click("Inventory next");
+    EXPECT_EQ(m.video().loads(), 2);
+    EXPECT_EQ(m.video().subscriptions(), 14u);
+    m.click("Inventory next");  // already there: nothing turns, nothing starts
+    EXPECT_EQ(m.video().subscriptions(), 14u);
+    m.click("Inventory previous");
+    m.click("Inventory next");
+    EXPECT_EQ(m.video().loads(), 3);
+    EXPECT_EQ(m.video().subscriptions(), 21u);
+
+    m.engine.loadScene("Game");
+    m.step();
+    EXPECT_EQ(m.video().subscriptions(), 0u);
+}
+
+// A player watches a video on the second page and goes back to the first: one credit spent,
+// the coins paid shown, and the first page's count lower.
+TEST(MenuAdverts, AVideoWatchedToItsRewardPaysAndThePagesShowTheCreditsLeft) {
+    Menu m(2);
+    m.click("Inventory");
+    m.click("Inventory next");
+    m.engine.ads().fill("rewarded");
+    m.step();
+    m.click("btnreklam");
+    ASSERT_EQ(m.engine.ads().onScreen(), AdKind::Rewarded);
+    ASSERT_FALSE(m.engine.ads().reward("coins", 10));
+    m.step();
+    const AdsRewarded& video = m.the<AdsRewarded>();
+    EXPECT_EQ(video.log->text, kRewarded + "10 coins");
+    EXPECT_EQ(video.txtearnmoney->text, "Earn money : " + std::to_string(firstPay()));
+    EXPECT_EQ(video.rewardedcount2->text, "1");
+    EXPECT_EQ(m.prefs.getInt("Coin"), 100 + firstPay());
+    EXPECT_EQ(m.the<SaveLoad>().Coin->text, std::to_string(100 + firstPay()));
+    m.engine.ads().close();
+    m.click("Inventory previous");
+    EXPECT_EQ(m.the<MainMenuManager>().EnvanterCountRewarded->text, "1");
+}
+
+// The bottom banner's strip covers no control of any panel of the menu.
+TEST(MenuAdverts, TheBottomBannerCoversNoControl) {
+    Menu m(0);
+    const float stripTop = camera::kCanvasHeight - bannerFrame(AdSize::ScreenWide).height;
+    int controls = 0;
+    for (GameObject* o : m.scene().objects()) {
+        const Layout* layout = o->get<Layout>();
+        if (!layout || !(o->get<Button>() || o->get<Label>())) continue;
+        ++controls;
+        EXPECT_LE(layout->centre.y + layout->size.y / 2, stripTop) << o->name();
+    }
+    EXPECT_GE(controls, 100);
+}
+
+// The recipe of the README, through the driver over the game's own scenes.
+TEST(MenuAdverts, TheDriverWatchesAVideoToItsReward) {
+    const Driven run = drive(R"(prefs set Coin int 100
+prefs set Rewarded int 1
+load Menu
+click Inventory
+click Inventory next
+ads fill rewarded
+frames 1
+click btnreklam
+ads reward coins 10
+frames 1
+dump
+)");
+    ASSERT_EQ(run.code, 0) << run.errors;
+    const Json& dump = run.printed.back();
+    Random random(EngineOptions{}.seed);
+    const std::int32_t pay = random.range(5, 50);
+    EXPECT_EQ(dump["prefs"]["Rewarded"], 0);
+    EXPECT_EQ(dump["prefs"]["Coin"], 100 + pay);
+    EXPECT_EQ(dump["components"]["AdsRewarded"]["log"]["text"], kRewarded + "10 coins");
 }
 
 }  // namespace

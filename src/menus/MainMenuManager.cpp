@@ -1,5 +1,6 @@
 #include "menus/MainMenuManager.hpp"
 
+#include "ads/AdsRewarded.hpp"
 #include "menus/Sounds.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/Keys.hpp"
@@ -165,10 +166,10 @@ void MainMenuManager::PnlEnvanter() {
     show(pnlEnvanter);
 }
 
+// The video's page asks for a video afresh each time the player turns to it.
 void MainMenuManager::EnvanterListNext() {
-    turn(EnvanterPnl1, EnvanterPnl2);
-    // the rewarded video (AdsRewarded) starts again here, once it exists, each time the
-    // player turns to its page
+    if (!turn(EnvanterPnl1, EnvanterPnl2)) return;
+    if (AdsRewarded* video = find<AdsRewarded>()) video->start();
 }
 
 void MainMenuManager::EnvanterListPre() {

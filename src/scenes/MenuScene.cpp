@@ -3,12 +3,15 @@
 #include <array>
 #include <string>
 
+#include "ads/AdsBannerBottom.hpp"
+#include "ads/AdsRewarded.hpp"
 #include "menus/DropDown.hpp"
 #include "menus/LevelButton.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "platform/Camera.hpp"
 #include "progress/SaveLoad.hpp"
 #include "progress/Shop.hpp"
+#include "scenes/AdUnits.hpp"
 #include "scenes/CommonParts.hpp"
 #include "scenes/SceneKit.hpp"
 
@@ -233,6 +236,22 @@ Label& itemCard(Scene& s, GameObject& page, const std::string& name, const std::
     return caption(s, name, "0", {{x, 645}, {300, 100}}, 90, page);
 }
 
+// The rewarded video lives on an object of its own, active from the scene's start, so that
+// the scene starts it once and each turn to its page starts it again. Its button, its status
+// line and the two labels it writes after a reward (the credits left and the coins paid,
+// the page's own) are on the video's page.
+void buildRewardedVideo(Scene& s, MainMenuManager& menu, GameObject& page) {
+    auto& video = s.create("AdsRewarded").add<AdsRewarded>();
+    video.Rewarded_ID = adunits::kRewardedVideo;
+    video.btnreklam = &kit::textButton(s, "btnreklam", "Watch video", {{1160, 700}, {460, 130}},
+                                       {"AdsRewarded.ShowRewardBasedVideo"}, &page, 56);
+    Label& status = caption(s, "log", "", {{960, 892}, {1380, 50}}, 30, page);
+    status.colour = {190, 205, 240, 255};  // quieter than the page's own words
+    video.log = &status;
+    video.txtearnmoney = menu.txtEarnMoney;
+    video.rewardedcount2 = menu.EnvanterCountRewarded2;
+}
+
 void buildInventory(Scene& s, MainMenuManager& menu) {
     GameObject& inventory = screenPanel(s, "pnlEnvanter", "Inventory back", "PnlCloseEnvanter");
     GameObject& items = page(s, "EnvanterPnl1", inventory, true, "Your items");
@@ -261,6 +280,7 @@ void buildInventory(Scene& s, MainMenuManager& menu) {
     menu.pnlEnvanter = &inventory;
     menu.EnvanterPnl1 = &items;
     menu.EnvanterPnl2 = &video;
+    buildRewardedVideo(s, menu, video);
 }
 
 // --- Endless mode, the settings and the quit question.
@@ -318,6 +338,8 @@ void buildSettings(Scene& s, MainMenuManager& menu) {
 
 void buildMenuScene(Scene& s) {
     kit::backdrop(s, "Background", "sky");
+    // The banner initialises the SDK before anything else uses it.
+    s.create("AdsBannerBottom").add<AdsBannerBottom>().bannerid = adunits::kBottomBanner;
     auto& menu = s.create("MainMenuManager").add<MainMenuManager>();
     common::buildSounds(s);
     // Drawn in the order made: the level list lowest, the coins over everything.
