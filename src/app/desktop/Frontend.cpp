@@ -65,6 +65,13 @@ bool Frontend::pumpWhileScripted() {
     return !closed_;
 }
 
+void Frontend::pressAt(Vec2 canvasPoint) {
+    view_.press(engine_, canvasPoint);
+    view_.release(engine_, canvasPoint);
+    engine_.step();
+    afterStep();
+}
+
 void Frontend::afterStep() {
     view_.observe(engine_);
 }

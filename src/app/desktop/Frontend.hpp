@@ -29,6 +29,9 @@ public:
     // The same loop for `seconds` of real time at the most: a script watches the window play
     // (adverts of the auto mode load and count down in real time).
     void runFor(double seconds);
+    // One frame with a press and its release at a canvas point, as a click there in the
+    // window: an advert on screen takes it before the game.
+    void pressAt(Vec2 canvasPoint);
     // Window events while a script runs: only closing the window counts. False once closed.
     bool pumpWhileScripted();
     bool closed() const { return closed_; }

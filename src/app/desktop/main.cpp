@@ -72,6 +72,19 @@ int runScript(std::istream& script, Engine& engine, Frontend& frontend) {
             return std::nullopt;
         },
         "wait SECONDS", "play the window in real time for SECONDS (0 to 600)");
+    driver.addCommand(
+        "press",
+        [&frontend](std::string_view text) -> std::optional<std::string> {
+            const auto space = text.find(' ');
+            const auto x = parseNumberIn(text.substr(0, space), 0, 1920);
+            const auto y = space == std::string_view::npos
+                               ? std::nullopt
+                               : parseNumberIn(text.substr(space + 1), 0, 1080);
+            if (!x || !y) return "usage: press X Y (a point of the 1920 x 1080 canvas)";
+            frontend.pressAt(Vec2{float(*x), float(*y)});
+            return std::nullopt;
+        },
+        "press X Y", "press and release at a canvas point, as the mouse does");
     driver.setInterrupt([&frontend] { return !frontend.pumpWhileScripted() || !std::cout; });
     const auto drawn = [&frontend] {
         frontend.afterStep();
