@@ -759,6 +759,85 @@ TEST_F(WindowTest, AutoModeShowsTheBannerAndTheLevelInterstitialWithItsCloseButt
         << "the advert covers the field";
 }
 
+// Where an object with a Layout is drawn on the canvas, shown or not.
+Vec2 canvasCentre(const Scene& scene, const std::string& name) {
+    for (const GameObject* o : scene.objects()) {
+        if (o->name() == name && o->get<Layout>()) return o->get<Layout>()->centre;
+    }
+    ADD_FAILURE() << "no " << name;
+    return {};
+}
+
+std::string pressAt(Vec2 canvas) {
+    return "press " + std::to_string(canvas.x) + " " + std::to_string(canvas.y);
+}
+
+// Auto mode, as a player meets it: a credit, the inventory's video page, the video played
+// to its reward while it counts down, then closed by its X; the coins are paid.
+TEST_F(WindowTest, AutoModeWatchesARewardedVideoToItsReward) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path playing = dir / "video.png", after = dir / "paid.png";
+    Replay menu;
+    menu.play("load Menu\n");
+    const Scene& scene = *menu.engine.scene();
+    LiveWindow window(underXvfb(desktop("--memory --seed 7 --windowed 1280x720 --ads auto "
+                                        "--script /dev/stdin"),
+                                dir),
+                      dir);
+    for (const char* line : {"prefs set Coin int 100", "prefs set Rewarded int 1", "load Menu"}) {
+        window.send(line);
+    }
+    window.send(pressAt(canvasCentre(scene, "Inventory")));
+    window.send(pressAt(canvasCentre(scene, "Inventory next")));
+    Json state = waitInWindow(
+        window, [](const Json& d) { return d["ads"]["rewarded"]["state"] == "loaded"; });
+    ASSERT_EQ(state["ads"]["rewarded"]["state"], "loaded") << readAll(dir / "stderr.txt");
+    window.send(pressAt(canvasCentre(scene, "btnreklam")));
+    window.send("screenshot " + playing.string());
+    state = window.dump();
+    EXPECT_EQ(state["ads"]["onScreen"], "rewarded");
+    EXPECT_EQ(state["prefs"]["Rewarded"], 1) << "the show spends nothing";
+    state = waitInWindow(window, [](const Json& d) { return d["prefs"]["Rewarded"] == 0; });
+    ASSERT_EQ(state["prefs"]["Rewarded"], 0) << "the video never paid its reward";
+    EXPECT_EQ(state["ads"]["onScreen"], "rewarded") << "the video waits for its X";
+
+    // The close box where the presentation puts it for a video on screen.
+    RewardedVideo& video = menu.engine.ads().rewardedVideo();
+    video.load({}, "video");
+    menu.engine.ads().fill("rewarded");
+    video.show();
+    const std::vector<HitBox> boxes = advertBoxes(menu.engine);
+    ASSERT_FALSE(boxes.empty());
+    ASSERT_EQ(boxes[0].action, HitBox::Action::CloseAdvert);
+    const CanvasRect x = boxes[0].rect;
+    window.send(pressAt({x.x + x.w / 2, x.y + x.h / 2}));
+    window.send("frames 2");
+    window.send("screenshot " + after.string());
+    state = window.dump();
+    ASSERT_EQ(window.finish(), 0) << readAll(dir / "stderr.txt");
+
+    Random random(Replay::options().seed);  // the menu draws nothing but the pay
+    const int pay = random.range(5, 50);
+    EXPECT_EQ(state["ads"]["onScreen"], nullptr);
+    EXPECT_EQ(state["prefs"]["Coin"], 100 + pay);
+    const Json& component = state["components"]["AdsRewarded"];
+    EXPECT_EQ(component["txtearnmoney"]["text"], "Earn money : " + std::to_string(pay));
+    EXPECT_EQ(component["rewardedcount2"]["text"], "0");
+    EXPECT_EQ(component["log"]["text"], "HandleRewardBasedVideoClosed event received");
+
+    const Screenshot shot = readPng(playing, dir);
+    ASSERT_EQ(shot.width, kWidth);
+    const Area close = windowArea(x);
+    EXPECT_GT(countPixels(shot, close, orange),
+              int((close.x1 - close.x0) * (close.y1 - close.y0)) / 6)
+        << "the video's close button is drawn where it takes the press";
+    const Screenshot paid = readPng(after, dir);
+    for (const char* name : {"EnvanterCountRewarded2", "Coin"}) {
+        const Area a = windowArea(CanvasRect::centred(canvasCentre(scene, name), {200, 80}));
+        EXPECT_GE(countPixels(paid, a, lightText), 8) << name << " is not drawn";
+    }
+}
+
 TEST_F(WindowTest, BadScriptLineExitsWithTwo) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     const Outcome run = runScripted("load Game\nfly away\n");
