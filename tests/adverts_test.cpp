@@ -71,6 +71,18 @@ struct Adverts : Headless {
     bool interstitialOnScreen() { return ads().onScreen() == AdKind::Interstitial; }
 };
 
+// What the network's dump says of a banner view and of an interstitial object.
+AdsJson bannerRecord(const char* unit, const char* position, int loads, int shows) {
+    return {{"unit", unit},
+            {"position", position},
+            {"loads", loads},
+            {"shows", shows},
+            {"destroyed", false}};
+}
+AdsJson interstitialRecord(const char* unit, const char* state = "loading", int shows = 0) {
+    return {{"unit", unit}, {"state", state}, {"shows", shows}, {"subscriptions", 1}};
+}
+
 // ---------------------------------------------------------------- banners
 
 struct BannerCase {
@@ -94,11 +106,7 @@ TEST(BannerAdverts, ReloadEveryTwentyAndShowEveryThirtySecondsFromTheStart) {
         auto banner = [&] { return a.adsDump()["banners"][0]; };
         EXPECT_EQ(a.adsDump()["inits"], 1);
         ASSERT_EQ(a.adsDump()["banners"].size(), 1u);
-        EXPECT_EQ(banner(), (AdsJson{{"unit", "unit"},
-                                     {"position", c.position},
-                                     {"loads", 1},
-                                     {"shows", c.showsAtStart},
-                                     {"destroyed", false}}));
+        EXPECT_EQ(banner(), bannerRecord("unit", c.position, 1, c.showsAtStart));
 
         struct Step {
             double time;
@@ -213,9 +221,7 @@ Adverts timedInterstitial(float interval, std::string unit = "unit") {
 TEST(TimedInterstitial, FirstAttemptAfterTheIntervalAndTheNextCountedFromIt) {
     Adverts a = timedInterstitial(60);
     a.openAt(10);
-    EXPECT_EQ(a.adsDump()["interstitials"],
-              (AdsJson::array(
-                  {{{"unit", "unit"}, {"state", "loading"}, {"shows", 0}, {"subscriptions", 1}}})));
+    EXPECT_EQ(a.adsDump()["interstitials"], AdsJson::array({interstitialRecord("unit")}));
     EXPECT_EQ(a.adsDump()["inits"], 0);  // the banners initialise the SDK, not this
     a.ads().fill("interstitial");
     a.frameAt(69.99);
@@ -234,9 +240,7 @@ TEST(TimedInterstitial, TheCloseMakesANewObjectAndLeavesTheNextAttemptWhereItWas
     ASSERT_FALSE(a.ads().close());
     a.frameAt(71);
     // The shown object is gone; its replacement is loading, with its one subscription.
-    EXPECT_EQ(a.adsDump()["interstitials"],
-              (AdsJson::array(
-                  {{{"unit", "unit"}, {"state", "loading"}, {"shows", 0}, {"subscriptions", 1}}})));
+    EXPECT_EQ(a.adsDump()["interstitials"], AdsJson::array({interstitialRecord("unit")}));
     EXPECT_NEAR(a.field("AdsInterstitial", "reklamBelirmeAni").get<double>(), 130, 1e-4);
     a.ads().fill("interstitial");
     a.frameAt(129.99);
@@ -377,15 +381,9 @@ TEST(GameSceneAdverts, ATopBannerAndTheLevelInterstitialWithTheScenesUnits) {
     g.load();
     const AdsJson ads = g.engine.ads().dump();
     EXPECT_EQ(ads["inits"], 1);
-    EXPECT_EQ(ads["banners"], (AdsJson::array({{{"unit", "test-banner-top"},
-                                                {"position", "top"},
-                                                {"loads", 1},
-                                                {"shows", 1},
-                                                {"destroyed", false}}})));
-    EXPECT_EQ(ads["interstitials"], (AdsJson::array({{{"unit", "test-interstitial-level"},
-                                                      {"state", "loading"},
-                                                      {"shows", 0},
-                                                      {"subscriptions", 1}}})));
+    EXPECT_EQ(ads["banners"], AdsJson::array({bannerRecord("test-banner-top", "top", 1, 1)}));
+    EXPECT_EQ(ads["interstitials"],
+              AdsJson::array({interstitialRecord("test-interstitial-level")}));
     g.engine.loadScene("Menu");
     g.step();
     EXPECT_TRUE(g.engine.ads().dump()["banners"][0]["destroyed"].get<bool>());
@@ -396,13 +394,9 @@ TEST(EndlessSceneAdverts, ATopBannerAndATimedInterstitialEveryThreeMinutes) {
     g.load();
     const AdsJson ads = g.engine.ads().dump();
     EXPECT_EQ(ads["inits"], 1);
-    ASSERT_EQ(ads["banners"].size(), 1u);
-    EXPECT_EQ(ads["banners"][0]["unit"], "test-banner-top");
-    EXPECT_EQ(ads["banners"][0]["position"], "top");
-    EXPECT_EQ(ads["interstitials"], (AdsJson::array({{{"unit", "test-interstitial-timed"},
-                                                      {"state", "loading"},
-                                                      {"shows", 0},
-                                                      {"subscriptions", 1}}})));
+    EXPECT_EQ(ads["banners"], AdsJson::array({bannerRecord("test-banner-top", "top", 1, 1)}));
+    EXPECT_EQ(ads["interstitials"],
+              AdsJson::array({interstitialRecord("test-interstitial-timed")}));
     EXPECT_FLOAT_EQ(g.the<AdsInterstitial>().reklamsüresi, 180);
 }
 
@@ -798,11 +792,7 @@ TEST(MenuAdverts, ABottomBannerAndTheVideoWithItsButtonAndLabelsOnTheSecondPage)
     Menu m(1);
     const AdsJson ads = m.engine.ads().dump();
     EXPECT_EQ(ads["inits"], 1);
-    EXPECT_EQ(ads["banners"], (AdsJson::array({{{"unit", "test-banner-bottom"},
-                                                {"position", "bottom"},
-                                                {"loads", 1},
-                                                {"shows", 0},
-                                                {"destroyed", false}}})));
+    EXPECT_EQ(ads["banners"], AdsJson::array({bannerRecord("test-banner-bottom", "bottom", 1, 0)}));
     // Started once by the scene: one request, one set of handlers.
     EXPECT_EQ(m.video().loads(), 1);
     EXPECT_EQ(m.video().subscriptions(), 7u);

@@ -254,6 +254,14 @@ protected:
             dir);
     }
 
+    // The desktop program reading its script from a pipe (see LiveWindow), ads "manual" or
+    // "auto".
+    std::string liveDesktop(const std::string& ads) const {
+        return underXvfb(
+            desktop("--memory --seed 7 --windowed 1280x720 --ads " + ads + " --script /dev/stdin"),
+            dir);
+    }
+
     fs::path dir;
 };
 
@@ -500,10 +508,7 @@ void winByClicking(LiveWindow& window, const fs::path& dir) {
 TEST_F(WindowTest, LevelOneIsWonByClickingTheDrawnBalloonsAndNextGoesOn) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path won = dir / "victory.png", next = dir / "next.png";
-    LiveWindow window(underXvfb(desktop("--memory --seed 7 --windowed 1280x720 --ads manual "
-                                        "--script /dev/stdin"),
-                                dir),
-                      dir);
+    LiveWindow window(liveDesktop("manual"), dir);
     window.send("prefs set CurrentLevel int 1");
     window.send("load Game");
     winByClicking(window, dir);
@@ -580,10 +585,7 @@ Area spriteArea(const GameObject& o) {
 TEST_F(WindowTest, TheMenuPicksAnUnlockedLevelWhichIsPlayedAndItsStarsShowInTheGrid) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path title = dir / "title.png", before = dir / "grid.png", after = dir / "won.png";
-    LiveWindow window(underXvfb(desktop("--memory --seed 7 --windowed 1280x720 --ads manual "
-                                        "--script /dev/stdin"),
-                                dir),
-                      dir);
+    LiveWindow window(liveDesktop("manual"), dir);
     for (const char* line :
          {"prefs set Coin int 0", "prefs set On text On", "prefs set CurrentLevel int 1",
           "prefs set MaxLevel int 2", "prefs set img1 int 3", "load Menu"}) {
@@ -704,10 +706,7 @@ Json waitInWindow(LiveWindow& window, Done done) {
 TEST_F(WindowTest, AutoModeShowsTheBannerAndTheLevelInterstitialWithItsCloseButton) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path banner = dir / "banner.png", advert = dir / "advert.png";
-    LiveWindow window(underXvfb(desktop("--memory --seed 7 --windowed 1280x720 --ads auto "
-                                        "--script /dev/stdin"),
-                                dir),
-                      dir);
+    LiveWindow window(liveDesktop("auto"), dir);
     window.send("load Game");
     Json state = waitInWindow(
         window, [](const Json& d) { return d["ads"]["interstitials"][0]["state"] == "loaded"; });
@@ -780,10 +779,7 @@ TEST_F(WindowTest, AutoModeWatchesARewardedVideoToItsReward) {
     Replay menu;
     menu.play("load Menu\n");
     const Scene& scene = *menu.engine.scene();
-    LiveWindow window(underXvfb(desktop("--memory --seed 7 --windowed 1280x720 --ads auto "
-                                        "--script /dev/stdin"),
-                                dir),
-                      dir);
+    LiveWindow window(liveDesktop("auto"), dir);
     for (const char* line : {"prefs set Coin int 100", "prefs set Rewarded int 1", "load Menu"}) {
         window.send(line);
     }
