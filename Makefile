@@ -81,7 +81,9 @@ sanitize-test: deps
 tsan-test: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
-	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/tests/ads_test
+	for t in ads_test adverts_test; do \
+		TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/tests/$$t || exit 1; \
+	done
 
 # libFuzzer over the script interpreter for FUZZ_SECONDS, from the seeds in tests/fuzz/corpus.
 fuzz: fuzz-deps
