@@ -24,8 +24,8 @@ FORMAT_FILES = $(if $(FORMAT_DIRS),$(shell find $(FORMAT_DIRS) -type f \
 	\( -name '*.cpp' -o -name '*.hpp' \) | LC_ALL=C sort))
 BENCH_NAMES = $(basename $(notdir $(wildcard bench/*_bench.cpp)))
 
-.PHONY: all deps fuzz-deps configure build play test sanitize-test tsan-test fuzz bench golden \
-	format format-check clean
+.PHONY: all deps fuzz-deps configure build play test sanitize-test tsan-test fuzz bench \
+	bench-peers golden format format-check clean
 
 all: build
 
@@ -100,6 +100,11 @@ bench: build
 		$(RELEASE_DIR)/bench/$$name; \
 	done; \
 	[ -n "$(BENCH_NAMES)" ] || echo "No benchmarks in bench/ yet."
+
+# "rise" beside its peers (LÖVE, the flat-array limit), churn and level 63, pinned to one core
+# (CORE=3 by default); the peers live in PEERS (../shared/peers by default).
+bench-peers: build
+	bench/side_by_side.sh
 
 # Rewrites the expected output of the golden play (tests/golden_test.cpp). Only for a change that
 # is meant to alter what the game prints: say so in its commit message.

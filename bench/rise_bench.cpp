@@ -63,7 +63,13 @@ void BM_RiseFrame(benchmark::State& state) {
         double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["touches"] = double(engine.scene()->find<TopWall>()->touches);
 }
-BENCHMARK(BM_RiseFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RiseFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace skypop

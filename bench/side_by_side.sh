@@ -1,0 +1,81 @@
+#!/bin/sh
+# Workload "rise" in Skypop, in LÖVE and at the flat-array limit, then the real "Game" scene's
+# churn and its busiest level, all in one run pinned to one core, printed as one table.
+# Shared machines are noisy: compare the ratios of one run, never figures from two runs.
+#
+#   bench/side_by_side.sh            (after `make build`; `make bench-peers` does both)
+#   CORE=5 PEERS=/path/to/peers bench/side_by_side.sh
+#
+# PEERS holds love-rise/ (run by `love`, from the Debian package "love") and limit-rise/rise.cpp.
+set -eu
+
+cd "$(dirname "$0")/.."
+CORE=${CORE:-3}
+PEERS=${PEERS:-../shared/peers}
+BUILD=build/release
+SIZES="1000 10000 100000 300000 1000000"
+
+pinned() { taskset -c "$CORE" "$@"; }
+
+# Counters of one benchmark from Google Benchmark's CSV output, times `scale`, one a word.
+counters() { # program filter scale counter...
+    program=$1 filter=$2 scale=$3
+    shift 3
+    pinned "$BUILD/bench/$program" --benchmark_filter="$filter" --benchmark_format=csv \
+        2>/dev/null | awk -F, -v wanted="$*" -v scale="$scale" '
+            NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+            {
+                n = split(wanted, names, " ")
+                for (k = 1; k <= n; k++) {
+                    c = col["\"" names[k] "\""]
+                    printf "%s%.2f", (k > 1 ? " " : ""), $c * scale
+                }
+                print ""
+                exit
+            }'
+}
+
+peer() { # command... ; prints its ns_per_object
+    pinned "$@" 2>/dev/null | sed -n 's/.*ns_per_object=\([0-9.]*\).*/\1/p' | tail -n 1
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+
+for program in rise_bench game_bench; do
+    [ -x "$BUILD/bench/$program" ] || { echo "$program is not built: run make build" >&2; exit 2; }
+done
+limit="$BUILD/bench/limit-rise"
+g++ -O2 "$PEERS/limit-rise/rise.cpp" -o "$limit"
+if command -v love >/dev/null 2>&1; then have_love=1; else
+    have_love=0
+    echo "LÖVE is missing (apt-get install -y love): its column stays empty" >&2
+fi
+
+echo "rise, ns per object per frame, core $CORE"
+echo
+echo "| objects | Skypop | LÖVE | limit | Skypop / LÖVE | Skypop / limit |"
+echo "|---:|---:|---:|---:|---:|---:|"
+for n in $SIZES; do
+    ours=$(counters rise_bench "BM_RiseFrame/$n\$" 1e9 ns_per_object)
+    theirs=""
+    [ "$have_love" = 1 ] && theirs=$(peer love "$PEERS/love-rise" "--n=$n")
+    floor=$(peer "$limit" "$n")
+    echo "| $n | $ours | ${theirs:--} | $floor | $(ratio "$ours" "$theirs") | $(ratio "$ours" "$floor") |"
+done
+
+echo
+echo "churn in the real Game scene, ns per balloon per frame"
+echo
+echo "| balloons | Skypop |"
+echo "|---:|---:|"
+for n in 500 5000 50000; do
+    echo "| $n | $(counters game_bench "BM_Churn/$n\$" 1e9 ns_per_balloon) |"
+done
+
+echo
+echo "level 63 played to its victory, µs (median of 5 attempts)"
+echo
+echo "| busiest frame of play | load frame | mean frame |"
+echo "|---:|---:|---:|"
+counters game_bench BM_Level63 1 busiest_frame_us load_frame_us mean_frame_us |
+    awk '{ printf "| %s | %s | %s |\n", $1, $2, $3 }'
