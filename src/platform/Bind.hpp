@@ -17,6 +17,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Json.hpp"
+#include "platform/ObjectTable.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Sprite.hpp"
 
@@ -46,6 +47,10 @@ struct MethodInfo {
     std::function<void(Component&, std::int32_t)> call;
 };
 
+// Runs the per-frame hook of the first `count` components of `list`, all of one class, whose
+// objects are live in `table`.
+using UpdateLoop = void (*)(Component* const* list, std::size_t count, const ObjectTable& table);
+
 struct ClassInfo {
     std::string name;
     std::uint32_t id = 0;
@@ -57,6 +62,7 @@ struct ClassInfo {
     bool hasTap = false;
     bool hasContact = false;
     bool hasAppEvent = false;
+    UpdateLoop updateAll = nullptr;  // set when hasUpdate
 
     const FieldInfo* field(std::string_view name) const;
     const MethodInfo* method(std::string_view name) const;
@@ -185,6 +191,7 @@ const ClassInfo& ClassDB::of() {
             !std::is_same_v<decltype(&T::onContact), void (Component::*)(GameObject&)>;
         built.hasAppEvent =
             !std::is_same_v<decltype(&T::onApplicationEvent), void (Component::*)(AppEvent)>;
+        if (built.hasUpdate) built.updateAll = &T::updateAll;
         Binder<T> binder(built);
         T::bind(binder);
         built.id = enroll(&built);
@@ -193,13 +200,21 @@ const ClassInfo& ClassDB::of() {
     return info;
 }
 
-// Base of every component class: supplies its class description and its copy.
+// Base of every component class: supplies its class description, its copy, and the loop
+// that runs the per-frame hooks of many of its kind without a virtual call.
 template <class T>
 class Behaviour : public Component {
 public:
     const ClassInfo& classInfo() const final { return ClassDB::of<T>(); }
     std::unique_ptr<Component> clone() const final {
         return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+
+    static void updateAll(Component* const* list, std::size_t count, const ObjectTable& table) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = list[i];
+            if (c->started_ && table.live(c->slot_)) static_cast<T*>(c)->T::update();
+        }
     }
 };
 

@@ -11,26 +11,48 @@ void Collider::bind(Binder<Collider>& b) {
     b.engineClass();
 }
 
+Collider::Collider(const Collider& other)
+    : Behaviour<Collider>(other),
+      shape_(other.shape_),
+      half_(other.half_),
+      offset_(other.offset_) {}
+
 Collider& Collider::circle(float radius) {
     shape_ = Shape::Circle;
     half_ = {radius, radius};
+    reshape();
     return *this;
 }
 
 Collider& Collider::box(float width, float height) {
     shape_ = Shape::Box;
     half_ = {width / 2, height / 2};
+    reshape();
     return *this;
 }
 
 Collider& Collider::offset(float x, float y) {
     offset_ = {x, y};
+    reshape();
     return *this;
 }
 
+void Collider::reshape() {
+    if (index_ != ObjectTable::kNone) object().table().refreshCollider(index_);
+}
+
+WorldBox Collider::worldBox() const {
+    if (index_ != ObjectTable::kNone) return object().table().boxes[index_];
+    const Vec3 p = object().position();
+    const Vec3 s = object().scale();
+    const float sx = std::fabs(s.x), sy = std::fabs(s.y);
+    WorldBox b{p.x + offset_.x * s.x, p.y + offset_.y * s.y, half_.x * sx, half_.y * sy};
+    if (shape_ == Shape::Circle) b.hx = b.hy = half_.x * std::max(sx, sy);
+    return b;
+}
+
 namespace {
-template <class E>
-bool circleTouchesBox(const E& c, const E& b) {
+bool circleTouchesBox(const WorldBox& c, const WorldBox& b) {
     const float nx = std::clamp(c.cx, b.cx - b.hx, b.cx + b.hx);
     const float ny = std::clamp(c.cy, b.cy - b.hy, b.cy + b.hy);
     const float dx = c.cx - nx, dy = c.cy - ny;
@@ -39,15 +61,13 @@ bool circleTouchesBox(const E& c, const E& b) {
 }  // namespace
 
 bool Collider::contains(Vec2 point) const {
-    const Extent w = extent();
+    const WorldBox w = worldBox();
     const float dx = point.x - w.cx, dy = point.y - w.cy;
     if (shape_ == Shape::Circle) return dx * dx + dy * dy <= w.hx * w.hx;
     return std::fabs(dx) <= w.hx && std::fabs(dy) <= w.hy;
 }
 
-bool Collider::overlaps(const Collider& other) const {
-    const Extent a = extent();
-    const Extent b = other.extent();
+bool Collider::touches(const WorldBox& a, const Collider& other, const WorldBox& b) const {
     if (shape_ == Shape::Circle && other.shape_ == Shape::Circle) {
         const float dx = a.cx - b.cx, dy = a.cy - b.cy, r = a.hx + b.hx;
         return dx * dx + dy * dy <= r * r;

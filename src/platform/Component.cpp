@@ -1,6 +1,7 @@
 #include "platform/Component.hpp"
 
 #include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
 
 namespace skypop {
 
@@ -50,10 +51,10 @@ void Component::quit() const {
     engine().quit();
 }
 
-std::weak_ptr<const void> lifeOf(const GameObject& object) {
+Life lifeOf(const GameObject& object) {
     return object.life();
 }
-std::weak_ptr<const void> lifeOf(const Component& component) {
+Life lifeOf(const Component& component) {
     return component.object().life();
 }
 

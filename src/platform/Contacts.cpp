@@ -9,6 +9,8 @@ namespace skypop {
 
 namespace {
 constexpr int kMaxCellsPerAxis = 32;
+// Up to this many handlers each candidate meets every one; past it, a grid sorts them.
+constexpr std::size_t kDirectHandlers = 8;
 
 std::uint64_t pairKey(const Collider& a, const Collider& b) {
     const std::uint64_t lo = std::min(a.serial(), b.serial());
@@ -22,58 +24,92 @@ void runContactHandlers(GameObject& self, GameObject& other) {
         if (c.classInfo().hasContact && self.live()) c.onContact(other);
     }
 }
+
+// Indexes of the boxes that meet any of `handlers`, written without a branch: every index is
+// stored and the count moves on only for a hit. One, two or three handlers get a loop of
+// their own that the compiler unrolls.
+template <std::size_t Handlers>
+std::size_t meeting(const WorldBox* boxes, std::size_t n, const WorldBox* handlers,
+                    std::size_t count, std::uint32_t* out) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const WorldBox b = boxes[i];
+        bool hit = false;
+        if constexpr (Handlers > 0) {
+            for (std::size_t h = 0; h < Handlers; ++h) hit |= b.overlaps(handlers[h]);
+        } else {
+            for (std::size_t h = 0; h < count; ++h) hit |= b.overlaps(handlers[h]);
+        }
+        out[k] = static_cast<std::uint32_t>(i);
+        k += hit ? 1 : 0;
+    }
+    return k;
+}
 }  // namespace
 
 void Contacts::add(Collider& collider) {
     collider.serial_ = nextSerial_++;
-    colliders_.push_back(&collider);
+    table_.addCollider(collider, collider.object().slot());
     if (collider.object().hasContactHandler()) handlerColliders_.push_back(&collider);
 }
 
 void Contacts::handlerAdded(GameObject& object) {
-    for (Collider* c : colliders_) {
-        if (&c->object() != &object) continue;
-        if (std::find(handlerColliders_.begin(), handlerColliders_.end(), c) ==
+    for (std::uint32_t c = table_.firstCollider[object.slot()]; c != ObjectTable::kNone;
+         c = table_.nextCollider[c]) {
+        Collider* collider = table_.colliders[c];
+        if (std::find(handlerColliders_.begin(), handlerColliders_.end(), collider) ==
             handlerColliders_.end()) {
-            handlerColliders_.push_back(c);
+            handlerColliders_.push_back(collider);
         }
     }
 }
 
-void Contacts::removeDead() {
-    auto dead = [](const Collider* c) { return c->object().dead(); };
-    std::erase_if(colliders_, dead);
-    std::erase_if(handlerColliders_, dead);
+void Contacts::remove(GameObject& object) {
+    const std::uint32_t slot = object.slot();
+    while (table_.firstCollider[slot] != ObjectTable::kNone) {
+        const std::uint32_t c = table_.firstCollider[slot];
+        if (object.hasContactHandler()) std::erase(handlerColliders_, table_.colliders[c]);
+        table_.removeCollider(c);
+    }
+}
+
+void Contacts::clear() {
+    handlerColliders_.clear();
+    handlers_.clear();
+    touching_.clear();
 }
 
 void Contacts::buildGrid() {
-    handlerBounds_.clear();
-    gridBounds_ = handlers_.front()->bounds();
-    for (const Collider* h : handlers_) {
-        const Bounds b = h->bounds();
-        handlerBounds_.push_back(b);
-        gridBounds_ = {std::min(gridBounds_.minX, b.minX), std::min(gridBounds_.minY, b.minY),
-                       std::max(gridBounds_.maxX, b.maxX), std::max(gridBounds_.maxY, b.maxY)};
+    auto minX = [](const WorldBox& b) { return b.cx - b.hx; };
+    auto maxX = [](const WorldBox& b) { return b.cx + b.hx; };
+    auto minY = [](const WorldBox& b) { return b.cy - b.hy; };
+    auto maxY = [](const WorldBox& b) { return b.cy + b.hy; };
+    float x0 = minX(handlerBoxes_.front()), x1 = maxX(handlerBoxes_.front());
+    float y0 = minY(handlerBoxes_.front()), y1 = maxY(handlerBoxes_.front());
+    for (const WorldBox& b : handlerBoxes_) {
+        x0 = std::min(x0, minX(b));
+        x1 = std::max(x1, maxX(b));
+        y0 = std::min(y0, minY(b));
+        y1 = std::max(y1, maxY(b));
     }
+    gridBox_ = {(x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2};
     const int side =
         std::clamp(static_cast<int>(std::sqrt(handlers_.size())) * 4, 1, kMaxCellsPerAxis);
     cols_ = rows_ = side;
-    cellW_ = std::max((gridBounds_.maxX - gridBounds_.minX) / cols_, 1e-6f);
-    cellH_ = std::max((gridBounds_.maxY - gridBounds_.minY) / rows_, 1e-6f);
+    cellW_ = std::max((x1 - x0) / cols_, 1e-6f);
+    cellH_ = std::max((y1 - y0) / rows_, 1e-6f);
 
-    auto cellRange = [this](const Bounds& b, int& x0, int& y0, int& x1, int& y1) {
-        x0 = std::clamp(static_cast<int>((b.minX - gridBounds_.minX) / cellW_), 0, cols_ - 1);
-        x1 = std::clamp(static_cast<int>((b.maxX - gridBounds_.minX) / cellW_), 0, cols_ - 1);
-        y0 = std::clamp(static_cast<int>((b.minY - gridBounds_.minY) / cellH_), 0, rows_ - 1);
-        y1 = std::clamp(static_cast<int>((b.maxY - gridBounds_.minY) / cellH_), 0, rows_ - 1);
-    };
     cells_.assign(static_cast<std::size_t>(cols_ * rows_), Cell{});
-    for (const Bounds& b : handlerBounds_) {
-        int x0, y0, x1, y1;
-        cellRange(b, x0, y0, x1, y1);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) ++cells_[static_cast<std::size_t>(y * cols_ + x)].count;
-    }
+    auto eachCell = [&](const WorldBox& b, auto&& fn) {
+        const auto at = [](float v, float from, float size, int cells) {
+            return std::clamp(static_cast<int>((v - from) / size), 0, cells - 1);
+        };
+        const int cx0 = at(minX(b), x0, cellW_, cols_), cx1 = at(maxX(b), x0, cellW_, cols_);
+        const int cy0 = at(minY(b), y0, cellH_, rows_), cy1 = at(maxY(b), y0, cellH_, rows_);
+        for (int y = cy0; y <= cy1; ++y)
+            for (int x = cx0; x <= cx1; ++x) fn(cells_[static_cast<std::size_t>(y * cols_ + x)]);
+    };
+    for (const WorldBox& b : handlerBoxes_) eachCell(b, [](Cell& cell) { ++cell.count; });
     std::uint32_t offset = 0;
     for (Cell& cell : cells_) {
         cell.first = offset;
@@ -81,41 +117,75 @@ void Contacts::buildGrid() {
         cell.count = 0;
     }
     cellItems_.assign(offset, 0);
-    for (std::uint32_t i = 0; i < handlerBounds_.size(); ++i) {
-        int x0, y0, x1, y1;
-        cellRange(handlerBounds_[i], x0, y0, x1, y1);
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                Cell& cell = cells_[static_cast<std::size_t>(y * cols_ + x)];
-                cellItems_[cell.first + cell.count++] = i;
-            }
-        }
+    for (std::uint32_t h = 0; h < handlerBoxes_.size(); ++h) {
+        eachCell(handlerBoxes_[h], [&](Cell& cell) { cellItems_[cell.first + cell.count++] = h; });
     }
 }
 
-void Contacts::collect(Collider& c, const Bounds& b,
-                       std::vector<std::pair<Collider*, Collider*>>& enters) {
-    const int x0 = std::clamp(static_cast<int>((b.minX - gridBounds_.minX) / cellW_), 0, cols_ - 1);
-    const int x1 = std::clamp(static_cast<int>((b.maxX - gridBounds_.minX) / cellW_), 0, cols_ - 1);
-    const int y0 = std::clamp(static_cast<int>((b.minY - gridBounds_.minY) / cellH_), 0, rows_ - 1);
-    const int y1 = std::clamp(static_cast<int>((b.maxY - gridBounds_.minY) / cellH_), 0, rows_ - 1);
-    const bool selfHandles = c.object().hasContactHandler();
+void Contacts::pickCandidates() {
+    const std::size_t n = table_.boxes.size();
+    candidates_.resize(n);
+    const WorldBox* boxes = table_.boxes.data();
+    std::uint32_t* out = candidates_.data();
+    std::size_t k = 0;
+    switch (handlers_.size()) {
+        case 1:
+            k = meeting<1>(boxes, n, handlerBoxes_.data(), 1, out);
+            break;
+        case 2:
+            k = meeting<2>(boxes, n, handlerBoxes_.data(), 2, out);
+            break;
+        case 3:
+            k = meeting<3>(boxes, n, handlerBoxes_.data(), 3, out);
+            break;
+        default:
+            if (handlers_.size() <= kDirectHandlers) {
+                k = meeting<0>(boxes, n, handlerBoxes_.data(), handlers_.size(), out);
+            } else {
+                k = meeting<1>(boxes, n, &gridBox_, 1, out);
+            }
+    }
+    candidates_.resize(k);
+}
+
+void Contacts::testPair(std::uint32_t index, std::uint32_t h, std::vector<Enter>& enters) {
+    Collider& c = *table_.colliders[index];
+    Collider& other = *handlers_[h];
+    // Two handlers meet once, from the older side; an object never meets itself.
+    if (&other.object() == &c.object()) return;
+    if (c.object().hasContactHandler() && other.serial() < c.serial()) return;
+    const WorldBox& mine = table_.boxes[index];
+    const WorldBox& theirs = handlerBoxes_[h];
+    if (!mine.overlaps(theirs) || !c.touches(mine, other, theirs)) return;
+    const std::uint64_t key = pairKey(c, other);
+    touchingNow_.push_back(key);
+    if (!std::binary_search(touching_.begin(), touching_.end(), key))
+        enters.emplace_back(&c, &other);
+}
+
+void Contacts::test(std::uint32_t index, std::vector<Enter>& enters) {
+    if (!table_.live(table_.colliderSlot[index])) return;
+    const auto handlers = static_cast<std::uint32_t>(handlers_.size());
+    if (handlers <= kDirectHandlers) {
+        for (std::uint32_t h = 0; h < handlers; ++h) testPair(index, h, enters);
+        return;
+    }
+    const WorldBox b = table_.boxes[index];
+    const auto at = [](float v, float from, float size, int cells) {
+        return std::clamp(static_cast<int>((v - from) / size), 0, cells - 1);
+    };
+    const float x0 = gridBox_.cx - gridBox_.hx, y0 = gridBox_.cy - gridBox_.hy;
+    const int cx0 = at(b.cx - b.hx, x0, cellW_, cols_), cx1 = at(b.cx + b.hx, x0, cellW_, cols_);
+    const int cy0 = at(b.cy - b.hy, y0, cellH_, rows_), cy1 = at(b.cy + b.hy, y0, cellH_, rows_);
     seen_.clear();
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
+    for (int y = cy0; y <= cy1; ++y) {
+        for (int x = cx0; x <= cx1; ++x) {
             const Cell& cell = cells_[static_cast<std::size_t>(y * cols_ + x)];
             for (std::uint32_t k = 0; k < cell.count; ++k) {
                 const std::uint32_t h = cellItems_[cell.first + k];
-                Collider* other = handlers_[h];
-                // Two handlers meet once, from the older side; an object never meets itself.
-                if (&other->object() == &c.object()) continue;
-                if (selfHandles && other->serial() < c.serial()) continue;
                 if (std::find(seen_.begin(), seen_.end(), h) != seen_.end()) continue;
                 seen_.push_back(h);
-                if (!b.overlaps(handlerBounds_[h]) || !c.overlaps(*other)) continue;
-                const std::uint64_t key = pairKey(c, *other);
-                touchingNow_.insert(key);
-                if (!touching_.contains(key)) enters.emplace_back(&c, other);
+                testPair(index, h, enters);
             }
         }
     }
@@ -123,23 +193,27 @@ void Contacts::collect(Collider& c, const Bounds& b,
 
 void Contacts::run() {
     handlers_.clear();
-    for (Collider* c : handlerColliders_) {
-        if (c->object().live()) handlers_.push_back(c);
+    handlerBoxes_.clear();
+    for (Collider* h : handlerColliders_) {
+        if (!h->object().live()) continue;
+        handlers_.push_back(h);
+        handlerBoxes_.push_back(table_.boxes[h->index_]);
     }
     if (handlers_.empty()) {
         touching_.clear();
         return;
     }
-    buildGrid();
-    std::vector<std::pair<Collider*, Collider*>> enters;
-    for (Collider* c : colliders_) {
-        if (!c->object().live()) continue;
-        // Most colliders are nowhere near a handler: reject them here, before any call.
-        const Bounds b = c->bounds();
-        if (b.overlaps(gridBounds_)) collect(*c, b, enters);
-    }
-    touching_.swap(touchingNow_);
+    if (handlers_.size() > kDirectHandlers) buildGrid();
+    pickCandidates();
+    std::vector<Enter> enters;
     touchingNow_.clear();
+    for (const std::uint32_t index : candidates_) test(index, enters);
+    std::sort(touchingNow_.begin(), touchingNow_.end());
+    touching_.swap(touchingNow_);
+    // Told in the order the colliders joined the scene, whatever their places in the table.
+    std::stable_sort(enters.begin(), enters.end(), [](const Enter& a, const Enter& b) {
+        return a.first->serial() < b.first->serial();
+    });
 
     // Handlers may destroy or move objects: each pair is checked again before it is told.
     for (auto [a, b] : enters) {
@@ -153,9 +227,16 @@ void Contacts::run() {
 
 GameObject* Contacts::hitTest(Vec2 point) const {
     const Collider* best = nullptr;
-    for (const Collider* c : colliders_) {
-        if (!c->object().live() || !c->contains(point)) continue;
-        if (!best || c->object().position().z <= best->object().position().z) best = c;
+    float bestZ = 0;
+    for (std::size_t i = 0; i < table_.colliders.size(); ++i) {
+        const std::uint32_t slot = table_.colliderSlot[i];
+        const Collider* c = table_.colliders[i];
+        if (!table_.live(slot) || !c->contains(point)) continue;
+        const float z = table_.position[slot].z;
+        if (!best || z < bestZ || (z == bestZ && c->serial() > best->serial())) {
+            best = c;
+            bestZ = z;
+        }
     }
     return best ? &best->object() : nullptr;
 }

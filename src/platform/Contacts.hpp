@@ -1,13 +1,16 @@
 #pragma once
 // Contact "enter" events. Only a pair in which at least one side has a contact handler is
-// ever tested: the handler colliders (walls, few) are put in a grid each frame and every
-// other collider is tested against the cells it covers, so a frame costs O(colliders).
+// ever tested. The colliders' boxes in the world sit side by side in the scene's ObjectTable,
+// kept up to date as objects move; each frame one pass without branches picks the colliders
+// whose box meets a handler's box (the handlers, walls, are few), and only those are tested
+// exactly. With many handlers the second step goes through a grid over them.
 
 #include <cstdint>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/Collider.hpp"
+#include "platform/ObjectTable.hpp"
 
 namespace skypop {
 
@@ -15,10 +18,15 @@ class GameObject;
 
 class Contacts {
 public:
+    explicit Contacts(ObjectTable& table) : table_(table) {}
+
+    // The collider's object is in the scene now (a template's colliders never are).
     void add(Collider& collider);
-    // The object now has a contact handler: its colliders join the handler grid.
+    // The object now has a contact handler: its colliders are handlers too.
     void handlerAdded(GameObject& object);
-    void removeDead();  // drops colliders whose objects are gone or going
+    // The object is gone: its colliders leave.
+    void remove(GameObject& object);
+    void clear();
     // Finds this frame's overlaps and runs the contact handlers of the pairs that were not
     // overlapping last frame.
     void run();
@@ -26,28 +34,33 @@ public:
     GameObject* hitTest(Vec2 point) const;
 
 private:
+    using Enter = std::pair<Collider*, Collider*>;
+    void pickCandidates();
+    void buildGrid();
+    void test(std::uint32_t index, std::vector<Enter>& enters);
+    void testPair(std::uint32_t index, std::uint32_t handler, std::vector<Enter>& enters);
+
+    ObjectTable& table_;
+    std::uint32_t nextSerial_ = 1;
+    std::vector<Collider*> handlerColliders_;  // colliders of objects with a contact handler
+
+    // This frame's live handlers: their colliders and boxes.
+    std::vector<Collider*> handlers_;
+    std::vector<WorldBox> handlerBoxes_;
+    std::vector<std::uint32_t> candidates_;  // table indexes of colliders near a handler
+
+    // A grid over the handlers, when they are too many to test each candidate against all.
     struct Cell {
         std::uint32_t first = 0, count = 0;
     };
-    void buildGrid();
-    void collect(Collider& c, const Bounds& b,
-                 std::vector<std::pair<Collider*, Collider*>>& enters);
-
-    std::vector<Collider*> colliders_;
-    std::vector<Collider*> handlerColliders_;  // colliders of objects with a contact handler
-    std::uint32_t nextSerial_ = 1;
-
-    // Grid over the handler colliders of this frame.
-    std::vector<Collider*> handlers_;
-    std::vector<Bounds> handlerBounds_;
-    Bounds gridBounds_{};
+    WorldBox gridBox_{};
     int cols_ = 0, rows_ = 0;
     float cellW_ = 1, cellH_ = 1;
     std::vector<Cell> cells_;
     std::vector<std::uint32_t> cellItems_;
-
     std::vector<std::uint32_t> seen_;  // handlers already met by the collider being tested
-    std::unordered_set<std::uint64_t> touching_, touchingNow_;
+
+    std::vector<std::uint64_t> touching_, touchingNow_;  // pairs that overlap, sorted
 };
 
 }  // namespace skypop

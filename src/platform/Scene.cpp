@@ -28,26 +28,33 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
 
 Scene::~Scene() = default;
 
-GameObject& Scene::make(std::string name, GameObject* parent, bool isTemplate) {
-    auto owned = std::make_unique<GameObject>(*this, engine_.newObjectId(), std::move(name), parent,
-                                              isTemplate || (parent && parent->isTemplate()));
+GameObject& Scene::make(std::string name, GameObject* parent, bool isTemplate, bool named) {
+    auto owned =
+        std::make_unique<GameObject>(*this, table_, engine_.newObjectId(), std::move(name), parent,
+                                     isTemplate || (parent && parent->isTemplate()));
     GameObject& o = *owned;
     if (o.isTemplate()) {
         templates_.push_back(std::move(owned));
     } else {
         objects_.push_back(std::move(owned));
         byId_[o.id()] = &o;
-        byName_[o.name()].push_back(&o);
+        if (named) indexName(o);
     }
     return o;
 }
 
+void Scene::indexName(GameObject& o) {
+    if (o.d_->named_) return;
+    o.d_->named_ = true;
+    insertById(byName_[o.name()], &o);
+}
+
 GameObject& Scene::create(std::string name, GameObject* parent) {
-    return make(std::move(name), parent, false);
+    return make(std::move(name), parent, false, true);
 }
 
 GameObject& Scene::createTemplate(std::string name, GameObject* parent) {
-    return make(std::move(name), parent, true);
+    return make(std::move(name), parent, true, false);
 }
 
 void Scene::retag(GameObject& o, std::string tag) {
@@ -69,28 +76,40 @@ void Scene::registerComponent(Component& c) {
     }
     byClass_[cls.id].push_back(&c);
     lookupsChanged();
-    if (cls.hasUpdate) updaters_.push_back(&c);
+    if (cls.hasUpdate) addUpdater(c);
     if (cls.hasAppEvent) appHandlers_.push_back(&c);
     if (cls.hasContact) contacts_.handlerAdded(o);
     if (auto* collider = dynamic_cast<Collider*>(&c)) contacts_.add(*collider);
     if (dynamic_cast<Button*>(&c) || dynamic_cast<Image*>(&c)) {
         if (uiTargets_.empty() || uiTargets_.back() != &o) uiTargets_.push_back(&o);
     }
+    // A copy is looked up by name only when it is part of the interface.
+    if (dynamic_cast<Layout*>(&c) || dynamic_cast<Button*>(&c)) indexName(o);
     if (started_ && !tearingDown_ && copying_ == 0 && o.live() && !c.started_) {
         c.started_ = true;
         c.start();
     }
 }
 
+void Scene::addUpdater(Component& c) {
+    if (updating_) {
+        lateUpdaters_.push_back(&c);
+        return;
+    }
+    const ClassInfo& cls = c.classInfo();
+    if (updateRuns_.empty() || updateRuns_.back().cls != &cls) updateRuns_.push_back({&cls, {}});
+    updateRuns_.back().components.push_back(&c);
+}
+
 GameObject& Scene::copyTree(const GameObject& source, GameObject* parent, Vec3 offset,
                             CopyMap& map) {
-    GameObject& copy = make(source.name(), parent, false);
+    GameObject& copy = make(source.name(), parent, false, false);
     map[&source] = &copy;
-    copy.activeSelf_ = source.activeSelf_;
-    copy.refreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
-    copy.scale_ = source.scale_;
-    const Vec3 p = source.position_;
-    copy.position_ = {p.x + offset.x, p.y + offset.y, p.z + offset.z};
+    copy.set(objectState::kActiveSelf, source.activeSelf());
+    copy.refreshActiveInHierarchy(parent ? parent->activeInHierarchy() : true);
+    const Vec3 p = source.position();
+    copy.setScale(source.scale());
+    copy.setPosition({p.x + offset.x, p.y + offset.y, p.z + offset.z});
     retag(copy, source.d_->tag_);
     for (const auto& c : source.d_->components_) copy.attach(c->clone());
     for (const GameObject* child : source.d_->children_) copyTree(*child, &copy, offset, map);
@@ -104,7 +123,7 @@ GameObject* Scene::instantiate(const GameObject& original, Vec3 position) {
     const Vec3 from = original.position();
     GameObject& root = copyTree(
         original, nullptr, {position.x - from.x, position.y - from.y, position.z - from.z}, map);
-    root.position_ = position;
+    root.setPosition(position);
     for (const auto& [source, copy] : map) {
         for (std::size_t i = 0; i < copy->d_->components_.size(); ++i) {
             Component& c = *copy->d_->components_[i];
@@ -150,12 +169,15 @@ void Scene::startAll() {
 }
 
 void Scene::runUpdates() {
-    // Components added during the loop wait for the next frame.
-    const std::size_t count = updaters_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = updaters_[i];
-        if (c->started_ && c->object().live()) c->update();
+    // The runs do not change while they run: components added meanwhile wait for the next
+    // frame, and the dead leave only at the end of it.
+    updating_ = true;
+    for (const UpdateRun& run : updateRuns_) {
+        run.cls->updateAll(run.components.data(), run.components.size(), table_);
     }
+    updating_ = false;
+    for (Component* c : lateUpdaters_) addUpdater(*c);
+    lateUpdaters_.clear();
 }
 
 void Scene::applicationEvent(AppEvent event) {
@@ -167,16 +189,17 @@ void Scene::applicationEvent(AppEvent event) {
 }
 
 void Scene::destroy(GameObject& object) {
-    if (object.dying_ || object.isTemplate()) return;
-    forSubtree(object, [](GameObject& o) { o.dying_ = true; });
+    if (object.dying() || object.isTemplate()) return;
+    forSubtree(object, [](GameObject& o) { o.set(objectState::kDying, true); });
     dying_.push_back(&object);
     lookupsChanged();
 }
 
 void Scene::runDestroyHandlers(GameObject& root) {
-    forSubtree(root, [](GameObject& o) {
-        if (o.dead_) return;
-        o.dead_ = true;
+    forSubtree(root, [this](GameObject& o) {
+        if (o.dead()) return;
+        o.set(objectState::kDead, true);
+        justDead_.push_back(&o);
         for (std::size_t i = 0; i < o.d_->components_.size(); ++i) {
             Component& c = *o.d_->components_[i];
             if (c.started_) c.onDestroy();
@@ -192,28 +215,50 @@ void Scene::endOfFrame() {
         batch.swap(dying_);
         for (GameObject* o : batch) runDestroyHandlers(*o);
     }
-    removeDead();
+    for (GameObject* o : justDead_) removeDead(*o);
+    justDead_.clear();
+    lookupsChanged();
+    timers_.removeIf([](const Component& owner) { return owner.object().dead(); });
+    // A sweep costs about what the lists hold; once as many have gone as remain, it has
+    // been paid for by their removals.
+    if (deadCount_ >= 64 && deadCount_ * 2 >= objects_.size()) compact();
 }
 
-void Scene::removeDead() {
+// What goes at once: the lookups by id, the references, the colliders. The rest waits for
+// compact(), skipping the dead meanwhile.
+void Scene::removeDead(GameObject& o) {
+    if (GameObject* parent = o.d_->parent_; parent && !parent->dead()) {
+        std::erase(parent->d_->children_, &o);
+    }
+    byId_.erase(o.id());
+    Lives::end(o.d_->life_);
+    contacts_.remove(o);
+    ++deadCount_;
+}
+
+void Scene::compact() {
     auto dead = [](const auto* x) { return x->object().dead(); };
     auto deadObject = [](const GameObject* o) { return o->dead(); };
-    for (auto& owned : objects_) {
-        GameObject& o = *owned;
-        if (!o.dead_) continue;
-        if (o.d_->parent_ && !o.d_->parent_->dead_) std::erase(o.d_->parent_->d_->children_, &o);
-        byId_.erase(o.id());
-    }
-    std::erase_if(updaters_, dead);
     std::erase_if(appHandlers_, dead);
     for (auto& list : byClass_) std::erase_if(list, dead);
     for (auto& [tag, list] : byTag_) std::erase_if(list, deadObject);
     for (auto& [name, list] : byName_) std::erase_if(list, deadObject);
     std::erase_if(uiTargets_, deadObject);
-    contacts_.removeDead();
-    lookupsChanged();
-    timers_.removeIf([](const Component& owner) { return owner.object().dead(); });
-    std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+    // Runs that meet once the dead between them are gone become one.
+    std::vector<UpdateRun> runs;
+    for (UpdateRun& run : updateRuns_) {
+        std::erase_if(run.components, dead);
+        if (run.components.empty()) continue;
+        if (!runs.empty() && runs.back().cls == run.cls) {
+            auto& into = runs.back().components;
+            into.insert(into.end(), run.components.begin(), run.components.end());
+        } else {
+            runs.push_back(std::move(run));
+        }
+    }
+    updateRuns_.swap(runs);
+    std::erase_if(objects_, [](const auto& o) { return o->dead(); });
+    deadCount_ = 0;
 }
 
 void Scene::teardown() {
@@ -221,16 +266,18 @@ void Scene::teardown() {
     tearingDown_ = true;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
+        if (o.dead()) continue;
         for (std::size_t k = 0; k < o.d_->components_.size(); ++k) {
             Component& c = *o.d_->components_[k];
             if (c.started_) c.onDestroy();
         }
     }
-    for (auto& o : objects_) o->dead_ = true;
+    for (auto& o : objects_) o->set(objectState::kDead, true);
     lookupsChanged();
     timers_.clear();
     dying_.clear();
-    updaters_.clear();
+    updateRuns_.clear();
+    lateUpdaters_.clear();
     appHandlers_.clear();
     byClass_.clear();
     found_.clear();
@@ -238,7 +285,7 @@ void Scene::teardown() {
     byName_.clear();
     byId_.clear();
     uiTargets_.clear();
-    contacts_.removeDead();
+    contacts_.clear();
     objects_.clear();
     templates_.clear();
 }
@@ -278,7 +325,7 @@ std::vector<GameObject*> Scene::objects() const {
     std::vector<GameObject*> out;
     out.reserve(objects_.size());
     for (const auto& o : objects_) {
-        if (!o->dead_) out.push_back(o.get());
+        if (!o->dead()) out.push_back(o.get());
     }
     return out;
 }

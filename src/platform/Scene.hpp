@@ -89,23 +89,32 @@ private:
     }
     Component* firstLive(std::uint32_t classId) const;
     void lookupsChanged() { ++generation_; }
-    GameObject& make(std::string name, GameObject* parent, bool isTemplate);
+    GameObject& make(std::string name, GameObject* parent, bool isTemplate, bool named);
+    void indexName(GameObject& object);
     void registerComponent(Component& c);
+    void addUpdater(Component& c);
     void startComponents(GameObject& root);
     void objectActivated(GameObject& root);
-    void removeDead();
     void retag(GameObject& object, std::string tag);
     GameObject& copyTree(const GameObject& source, GameObject* parent, Vec3 offset, CopyMap& map);
     void runDestroyHandlers(GameObject& root);
+    void removeDead(GameObject& object);
+    void compact();
 
     Engine& engine_;
     std::string name_;
     int buildIndex_;
     bool started_ = false;
     bool tearingDown_ = false;
+    bool updating_ = false;
     int copying_ = 0;  // starts wait until a template copy is complete
 
-    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    // First in, last out: every object keeps its slot here until it is freed.
+    ObjectTable table_;
+    // Creation order. A dead object stays in these lists, marked dead, until enough have
+    // gone that one sweep of every list costs no more than their removals did (compact()).
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::size_t deadCount_ = 0;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::unordered_map<std::uint64_t, GameObject*> byId_;
     std::vector<std::vector<Component*>> byClass_;  // by class id, creation order
@@ -115,13 +124,22 @@ private:
     };
     mutable std::vector<Found> found_;  // by class id: what find returns
     std::uint64_t generation_ = 1;
-    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;  // by id
+    // The objects looked up by name: the scene's own and the interface, not template copies.
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
-    std::vector<Component*> updaters_;     // components with a per-frame hook, creation order
-    std::vector<Component*> appHandlers_;  // components with an application event hook, alike
+    // Components with a per-frame hook in creation order, cut into runs of one class: each run
+    // is one loop of that class's update. Those added while the loops run wait in lateUpdaters_.
+    struct UpdateRun {
+        const ClassInfo* cls;
+        std::vector<Component*> components;
+    };
+    std::vector<UpdateRun> updateRuns_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> appHandlers_;  // components with an application event hook
     std::vector<GameObject*> uiTargets_;   // objects with a button or an image
     std::vector<GameObject*> dying_;
-    Contacts contacts_;
+    std::vector<GameObject*> justDead_;  // whose destroy handlers ran this frame
+    Contacts contacts_{table_};
     Timers timers_;
 };
 
