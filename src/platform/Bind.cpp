@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <stdexcept>
 
 #include "platform/Audio.hpp"
 #include "platform/GameObject.hpp"
@@ -43,6 +44,7 @@ std::vector<const ClassInfo*> ClassDB::all() {
 
 std::uint32_t ClassDB::enroll(ClassInfo* info) {
     const auto id = static_cast<std::uint32_t>(registry().size());
+    if (id >= kMaxClasses) throw std::length_error("more component classes than ClassDB holds");
     registry().emplace(info->name, info);
     return id;
 }

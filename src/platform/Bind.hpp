@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/Component.hpp"
+#include "platform/GameObject.hpp"
 #include "platform/Json.hpp"
-#include "platform/ObjectTable.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Sprite.hpp"
 
@@ -47,9 +47,9 @@ struct MethodInfo {
     std::function<void(Component&, std::int32_t)> call;
 };
 
-// Runs the per-frame hook of the first `count` components of `list`, all of one class, whose
-// objects are live in `table`.
-using UpdateLoop = void (*)(Component* const* list, std::size_t count, const ObjectTable& table);
+// Runs the per-frame hook of each of the first `count` components of `list`, all of one
+// class, that has started and whose object is live.
+using UpdateLoop = void (*)(Component* const* list, std::size_t count);
 
 struct ClassInfo {
     std::string name;
@@ -70,6 +70,9 @@ struct ClassInfo {
 
 class ClassDB {
 public:
+    // Lookups keep an entry for every class; a program has a few dozen.
+    static constexpr std::uint32_t kMaxClasses = 256;
+
     static const ClassInfo* byName(std::string_view name);
     static std::vector<const ClassInfo*> all();
 
@@ -210,10 +213,10 @@ public:
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
 
-    static void updateAll(Component* const* list, std::size_t count, const ObjectTable& table) {
+    static void updateAll(Component* const* list, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (c->started_ && table.live(c->slot_)) static_cast<T*>(c)->T::update();
+            if (c->started_ && c->object_->live()) static_cast<T*>(c)->T::update();
         }
     }
 };

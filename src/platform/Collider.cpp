@@ -67,13 +67,13 @@ bool Collider::contains(Vec2 point) const {
     return std::fabs(dx) <= w.hx && std::fabs(dy) <= w.hy;
 }
 
-bool Collider::touches(const WorldBox& a, const Collider& other, const WorldBox& b) const {
-    if (shape_ == Shape::Circle && other.shape_ == Shape::Circle) {
+bool shapesTouch(const WorldBox& a, bool aCircle, const WorldBox& b, bool bCircle) {
+    if (aCircle && bCircle) {
         const float dx = a.cx - b.cx, dy = a.cy - b.cy, r = a.hx + b.hx;
         return dx * dx + dy * dy <= r * r;
     }
-    if (shape_ == Shape::Circle) return circleTouchesBox(a, b);
-    if (other.shape_ == Shape::Circle) return circleTouchesBox(b, a);
+    if (aCircle) return circleTouchesBox(a, b);
+    if (bCircle) return circleTouchesBox(b, a);
     return std::fabs(a.cx - b.cx) <= a.hx + b.hx && std::fabs(a.cy - b.cy) <= a.hy + b.hy;
 }
 

@@ -30,8 +30,6 @@ public:
     // The collider in the world as its object stands now.
     WorldBox worldBox() const;
     bool contains(Vec2 point) const;
-    // Exact shapes, given boxes in the world of this collider and the other.
-    bool touches(const WorldBox& mine, const Collider& other, const WorldBox& theirs) const;
 
     std::uint32_t serial() const { return serial_; }
 
@@ -46,5 +44,8 @@ private:
     std::uint32_t index_ = ObjectTable::kNone;  // in the table, while in play
     std::uint32_t serial_ = 0;                  // the order colliders joined the scene in
 };
+
+// Whether two shapes meet, given their boxes in the world and whether each is a circle.
+bool shapesTouch(const WorldBox& a, bool aCircle, const WorldBox& b, bool bCircle);
 
 }  // namespace skypop

@@ -79,7 +79,6 @@ private:
     friend class Behaviour;
     GameObject* object_ = nullptr;
     Scene* scene_ = nullptr;
-    std::uint32_t slot_ = 0;  // its object's slot in the scene's ObjectTable
     bool started_ = false;
 };
 

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include "platform/GameObject.hpp"
 
 namespace skypop {
@@ -12,12 +17,6 @@ constexpr int kMaxCellsPerAxis = 32;
 // Up to this many handlers each candidate meets every one; past it, a grid sorts them.
 constexpr std::size_t kDirectHandlers = 8;
 
-std::uint64_t pairKey(const Collider& a, const Collider& b) {
-    const std::uint64_t lo = std::min(a.serial(), b.serial());
-    const std::uint64_t hi = std::max(a.serial(), b.serial());
-    return (hi << 32) | lo;
-}
-
 void runContactHandlers(GameObject& self, GameObject& other) {
     for (std::size_t i = 0; i < self.components().size(); ++i) {
         Component& c = *self.components()[i];
@@ -26,20 +25,49 @@ void runContactHandlers(GameObject& self, GameObject& other) {
 }
 
 // Indexes of the boxes that meet any of `handlers`, written without a branch: every index is
-// stored and the count moves on only for a hit. One, two or three handlers get a loop of
-// their own that the compiler unrolls.
-template <std::size_t Handlers>
+// stored and the count moves on only for a hit. Four boxes at a time where the processor has
+// SSE: their centres and extents turned into four lanes each, tested against each handler.
 std::size_t meeting(const WorldBox* boxes, std::size_t n, const WorldBox* handlers,
                     std::size_t count, std::uint32_t* out) {
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const WorldBox b = boxes[i];
-        bool hit = false;
-        if constexpr (Handlers > 0) {
-            for (std::size_t h = 0; h < Handlers; ++h) hit |= b.overlaps(handlers[h]);
-        } else {
-            for (std::size_t h = 0; h < count; ++h) hit |= b.overlaps(handlers[h]);
+    std::size_t k = 0, i = 0;
+#if defined(__SSE2__)
+    struct Lanes {
+        __m128 cx, cy, hx, hy;
+    };
+    Lanes wide[kDirectHandlers];
+    for (std::size_t h = 0; h < count; ++h) {
+        const WorldBox& w = handlers[h];
+        wide[h] = {_mm_set1_ps(w.cx), _mm_set1_ps(w.cy), _mm_set1_ps(w.hx), _mm_set1_ps(w.hy)};
+    }
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    for (; i + 4 <= n; i += 4) {
+        __m128 cx = _mm_loadu_ps(&boxes[i].cx), cy = _mm_loadu_ps(&boxes[i + 1].cx);
+        __m128 hx = _mm_loadu_ps(&boxes[i + 2].cx), hy = _mm_loadu_ps(&boxes[i + 3].cx);
+        _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
+        __m128 hit = _mm_setzero_ps();
+        for (std::size_t h = 0; h < count; ++h) {
+            const Lanes& w = wide[h];
+            const __m128 dx = _mm_and_ps(_mm_sub_ps(cx, w.cx), magnitude);
+            const __m128 dy = _mm_and_ps(_mm_sub_ps(cy, w.cy), magnitude);
+            const __m128 inX = _mm_cmple_ps(dx, _mm_add_ps(hx, w.hx));
+            const __m128 inY = _mm_cmple_ps(dy, _mm_add_ps(hy, w.hy));
+            hit = _mm_or_ps(hit, _mm_and_ps(inX, inY));
         }
+        const auto mask = static_cast<std::uint32_t>(_mm_movemask_ps(hit));
+        const auto at = static_cast<std::uint32_t>(i);
+        out[k] = at;
+        k += mask & 1u;
+        out[k] = at + 1;
+        k += (mask >> 1) & 1u;
+        out[k] = at + 2;
+        k += (mask >> 2) & 1u;
+        out[k] = at + 3;
+        k += mask >> 3;
+    }
+#endif
+    for (; i < n; ++i) {
+        bool hit = false;
+        for (std::size_t h = 0; h < count; ++h) hit |= boxes[i].overlaps(handlers[h]);
         out[k] = static_cast<std::uint32_t>(i);
         k += hit ? 1 : 0;
     }
@@ -49,13 +77,13 @@ std::size_t meeting(const WorldBox* boxes, std::size_t n, const WorldBox* handle
 
 void Contacts::add(Collider& collider) {
     collider.serial_ = nextSerial_++;
-    table_.addCollider(collider, collider.object().slot());
+    table_.addCollider(collider, collider.object().slot(), collider.serial_);
     if (collider.object().hasContactHandler()) handlerColliders_.push_back(&collider);
 }
 
 void Contacts::handlerAdded(GameObject& object) {
-    for (std::uint32_t c = table_.firstCollider[object.slot()]; c != ObjectTable::kNone;
-         c = table_.nextCollider[c]) {
+    for (std::uint32_t c = object.firstCollider_; c != ObjectTable::kNone;
+         c = table_.links[c].next) {
         Collider* collider = table_.colliders[c];
         if (std::find(handlerColliders_.begin(), handlerColliders_.end(), collider) ==
             handlerColliders_.end()) {
@@ -65,9 +93,8 @@ void Contacts::handlerAdded(GameObject& object) {
 }
 
 void Contacts::remove(GameObject& object) {
-    const std::uint32_t slot = object.slot();
-    while (table_.firstCollider[slot] != ObjectTable::kNone) {
-        const std::uint32_t c = table_.firstCollider[slot];
+    while (object.firstCollider_ != ObjectTable::kNone) {
+        const std::uint32_t c = object.firstCollider_;
         if (object.hasContactHandler()) std::erase(handlerColliders_, table_.colliders[c]);
         table_.removeCollider(c);
     }
@@ -125,46 +152,38 @@ void Contacts::buildGrid() {
 void Contacts::pickCandidates() {
     const std::size_t n = table_.boxes.size();
     candidates_.resize(n);
-    const WorldBox* boxes = table_.boxes.data();
-    std::uint32_t* out = candidates_.data();
-    std::size_t k = 0;
-    switch (handlers_.size()) {
-        case 1:
-            k = meeting<1>(boxes, n, handlerBoxes_.data(), 1, out);
-            break;
-        case 2:
-            k = meeting<2>(boxes, n, handlerBoxes_.data(), 2, out);
-            break;
-        case 3:
-            k = meeting<3>(boxes, n, handlerBoxes_.data(), 3, out);
-            break;
-        default:
-            if (handlers_.size() <= kDirectHandlers) {
-                k = meeting<0>(boxes, n, handlerBoxes_.data(), handlers_.size(), out);
-            } else {
-                k = meeting<1>(boxes, n, &gridBox_, 1, out);
-            }
-    }
+    const bool direct = handlers_.size() <= kDirectHandlers;
+    const std::size_t k = meeting(table_.boxes.data(), n, direct ? handlerBoxes_.data() : &gridBox_,
+                                  direct ? handlerBoxes_.size() : 1, candidates_.data());
     candidates_.resize(k);
 }
 
+// Reads the table only, so that the many candidates far from any handler cost no pointer.
 void Contacts::testPair(std::uint32_t index, std::uint32_t h, std::vector<Enter>& enters) {
-    Collider& c = *table_.colliders[index];
-    Collider& other = *handlers_[h];
+    const std::uint32_t other = handlers_[h];
+    const std::uint32_t slot = table_.links[index].slot;
     // Two handlers meet once, from the older side; an object never meets itself.
-    if (&other.object() == &c.object()) return;
-    if (c.object().hasContactHandler() && other.serial() < c.serial()) return;
+    if (table_.links[other].slot == slot) return;
+    const bool handles = (table_.flags[index] & ObjectTable::kHandles) != 0;
+    if (handles && table_.serials[other] < table_.serials[index]) return;
     const WorldBox& mine = table_.boxes[index];
     const WorldBox& theirs = handlerBoxes_[h];
-    if (!mine.overlaps(theirs) || !c.touches(mine, other, theirs)) return;
-    const std::uint64_t key = pairKey(c, other);
+    if (!mine.overlaps(theirs) ||
+        !shapesTouch(mine, (table_.flags[index] & ObjectTable::kCircle) != 0, theirs,
+                     (table_.flags[other] & ObjectTable::kCircle) != 0)) {
+        return;
+    }
+    const std::uint64_t lo = std::min(table_.serials[index], table_.serials[other]);
+    const std::uint64_t hi = std::max(table_.serials[index], table_.serials[other]);
+    const std::uint64_t key = (hi << 32) | lo;
     touchingNow_.push_back(key);
-    if (!std::binary_search(touching_.begin(), touching_.end(), key))
-        enters.emplace_back(&c, &other);
+    if (!std::binary_search(touching_.begin(), touching_.end(), key)) {
+        enters.emplace_back(table_.colliders[index], table_.colliders[other]);
+    }
 }
 
 void Contacts::test(std::uint32_t index, std::vector<Enter>& enters) {
-    if (!table_.live(table_.colliderSlot[index])) return;
+    if ((table_.flags[index] & ObjectTable::kLive) == 0) return;
     const auto handlers = static_cast<std::uint32_t>(handlers_.size());
     if (handlers <= kDirectHandlers) {
         for (std::uint32_t h = 0; h < handlers; ++h) testPair(index, h, enters);
@@ -196,7 +215,7 @@ void Contacts::run() {
     handlerBoxes_.clear();
     for (Collider* h : handlerColliders_) {
         if (!h->object().live()) continue;
-        handlers_.push_back(h);
+        handlers_.push_back(h->index_);
         handlerBoxes_.push_back(table_.boxes[h->index_]);
     }
     if (handlers_.empty()) {
@@ -220,8 +239,10 @@ void Contacts::run() {
         GameObject& oa = a->object();
         GameObject& ob = b->object();
         if (!oa.live() || !ob.live()) continue;
-        if (oa.hasContactHandler()) runContactHandlers(oa, ob);
-        if (ob.hasContactHandler() && oa.live() && ob.live()) runContactHandlers(ob, oa);
+        if (table_.flags[a->index_] & ObjectTable::kHandles) runContactHandlers(oa, ob);
+        if ((table_.flags[b->index_] & ObjectTable::kHandles) && oa.live() && ob.live()) {
+            runContactHandlers(ob, oa);
+        }
     }
 }
 
@@ -229,10 +250,10 @@ GameObject* Contacts::hitTest(Vec2 point) const {
     const Collider* best = nullptr;
     float bestZ = 0;
     for (std::size_t i = 0; i < table_.colliders.size(); ++i) {
-        const std::uint32_t slot = table_.colliderSlot[i];
+        const std::uint32_t slot = table_.links[i].slot;
         const Collider* c = table_.colliders[i];
-        if (!table_.live(slot) || !c->contains(point)) continue;
-        const float z = table_.position[slot].z;
+        if ((table_.flags[i] & ObjectTable::kLive) == 0 || !c->contains(point)) continue;
+        const float z = table_.object(slot).position().z;
         if (!best || z < bestZ || (z == bestZ && c->serial() > best->serial())) {
             best = c;
             bestZ = z;

@@ -44,8 +44,8 @@ private:
     std::uint32_t nextSerial_ = 1;
     std::vector<Collider*> handlerColliders_;  // colliders of objects with a contact handler
 
-    // This frame's live handlers: their colliders and boxes.
-    std::vector<Collider*> handlers_;
+    // This frame's live handlers: their places in the table, and their boxes.
+    std::vector<std::uint32_t> handlers_;
     std::vector<WorldBox> handlerBoxes_;
     std::vector<std::uint32_t> candidates_;  // table indexes of colliders near a handler
 

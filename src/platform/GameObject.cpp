@@ -8,36 +8,40 @@ namespace skypop {
 // The per-frame passes read two of these a cache line; keep it that way.
 static_assert(sizeof(GameObject) <= 32);
 
-GameObject::GameObject(Scene& scene, ObjectTable& table, std::uint64_t id, std::string name,
+GameObject::GameObject(ObjectTable& table, std::uint32_t slot, std::uint64_t id, std::string name,
                        GameObject* parent, bool isTemplate)
-    : table_(&table),
-      slot_(table.addObject()),
-      scene_(&scene),
-      d_(new Details{id, std::move(name), {}, parent, {}, {}, Lives::begin()}) {
+    : slot_(slot), table_(&table) {
+    table.details[slot_].reset(
+        new ObjectDetails{id, std::move(name), {}, parent, {}, {}, Lives::begin()});
     using namespace objectState;
     const bool parentActive = parent ? parent->activeInHierarchy() : true;
-    table.state[slot_] =
-        kActiveSelf | (parentActive ? kInHierarchy : 0) | (isTemplate ? kTemplate : 0);
-    if (parent) parent->d_->children_.push_back(this);
+    state_ = kActiveSelf | (parentActive ? kInHierarchy : 0) | (isTemplate ? kTemplate : 0);
+    if (parent) parent->d().children.push_back(this);
 }
 
+// The colliders leave the table before the components that they are go.
 GameObject::~GameObject() {
-    Lives::end(d_->life_);
-    table_->removeObject(slot_);
+    Lives::end(d().life);
+    while (firstCollider_ != ObjectTable::kNone) table_->removeCollider(firstCollider_);
+    table_->details[slot_].reset();
 }
 
 void GameObject::set(std::uint8_t bit, bool on) {
-    std::uint8_t& s = table_->state[slot_];
-    s = on ? static_cast<std::uint8_t>(s | bit) : static_cast<std::uint8_t>(s & ~bit);
+    state_ =
+        on ? static_cast<std::uint8_t>(state_ | bit) : static_cast<std::uint8_t>(state_ & ~bit);
+    if (firstCollider_ != ObjectTable::kNone) table_->objectChanged(firstCollider_, state_);
 }
 
 GameObject& GameObject::setTag(std::string tag) {
-    scene_->retag(*this, std::move(tag));
+    scene().retag(*this, std::move(tag));
     return *this;
 }
 
 GameObject& GameObject::setScale(Vec3 scale) {
-    table_->rescale(slot_, scale);
+    table_->scale[slot_] = scale;
+    for (std::uint32_t c = firstCollider_; c != ObjectTable::kNone; c = table_->links[c].next) {
+        table_->refreshCollider(c);
+    }
     return *this;
 }
 
@@ -45,26 +49,28 @@ GameObject& GameObject::setActive(bool active) {
     if (active == activeSelf()) return *this;
     set(objectState::kActiveSelf, active);
     const bool wasActive = activeInHierarchy();
-    refreshActiveInHierarchy(d_->parent_ ? d_->parent_->activeInHierarchy() : true);
-    scene_->lookupsChanged();
-    if (!wasActive && activeInHierarchy()) scene_->objectActivated(*this);
+    refreshActiveInHierarchy(d().parent ? d().parent->activeInHierarchy() : true);
+    scene().lookupsChanged();
+    if (!wasActive && activeInHierarchy()) scene().objectActivated(*this);
     return *this;
 }
 
 void GameObject::refreshActiveInHierarchy(bool parentActive) {
     const bool active = parentActive && activeSelf();
     set(objectState::kInHierarchy, active);
-    for (GameObject* child : d_->children_) child->refreshActiveInHierarchy(active);
+    for (GameObject* child : d().children) child->refreshActiveInHierarchy(active);
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
-    component->scene_ = scene_;
-    component->slot_ = slot_;
-    if (component->classInfo().hasContact) ++d_->contactHandlers_;
+    component->scene_ = &scene();
+    if (component->classInfo().hasContact) {
+        ++d().contactHandlers;
+        set(objectState::kHandlesContacts, true);
+    }
     Component& c = *component;
-    d_->components_.push_back(std::move(component));
-    scene_->registerComponent(c);
+    d().components.push_back(std::move(component));
+    scene().registerComponent(c);
 }
 
 }  // namespace skypop

@@ -3,38 +3,53 @@
 // its components. Objects are made by the scene (or copied from a template) and end by
 // destruction at the end of a frame.
 //
-// The object is a handle: its position, scale and state live in the scene's ObjectTable at its
-// slot, where the per-frame loops read them side by side; what only lookups and building
-// need (names, tags, the hierarchy, the components) lives apart.
+// The object is a handle of 32 bytes that holds what every per-frame pass reads, its position
+// and state; the scene's ObjectTable keeps the handles in blocks by slot, side by side, with
+// their scales and, apart, what only lookups and building need (names, tags, the hierarchy,
+// the components).
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Component.hpp"
 #include "platform/ObjectTable.hpp"
-#include "platform/Pool.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Vec.hpp"
 
 namespace skypop {
 
 class Scene;
+class GameObject;
+
+// What only building and lookups need, apart from the slot's hot data.
+struct ObjectDetails {
+    std::uint64_t id;
+    std::string name;
+    std::string tag;
+    GameObject* parent;
+    std::vector<GameObject*> children;
+    std::vector<std::unique_ptr<Component>> components;
+    Life life;
+    int contactHandlers = 0;
+    bool named = false;  // in the scene's index by name
+};
 
 class GameObject {
 public:
-    SKYPOP_POOLED
-    GameObject(Scene& scene, ObjectTable& table, std::uint64_t id, std::string name,
+    // Made in its slot's place in the table (see Scene::make).
+    GameObject(ObjectTable& table, std::uint32_t slot, std::uint64_t id, std::string name,
                GameObject* parent, bool isTemplate);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
-    std::uint64_t id() const { return d_->id_; }
-    const std::string& name() const { return d_->name_; }
-    const std::string& tag() const { return d_->tag_; }
+    std::uint64_t id() const { return d().id; }
+    const std::string& name() const { return d().name; }
+    const std::string& tag() const { return d().tag; }
     GameObject& setTag(std::string tag);
 
     bool activeSelf() const { return has(objectState::kActiveSelf); }
@@ -46,14 +61,16 @@ public:
     bool dying() const { return has(objectState::kDying); }
     // Set during the end of the frame in which a dying object is removed.
     bool dead() const { return has(objectState::kDead); }
-    bool hasContactHandler() const { return d_->contactHandlers_ > 0; }
+    bool hasContactHandler() const { return d().contactHandlers > 0; }
     // In play: not a template, not being destroyed, active with all its ancestors. Only such
     // objects are updated, tapped, touched and found.
-    bool live() const { return table_->live(slot_); }
+    bool live() const { return objectState::live(state_); }
 
-    Vec3 position() const { return table_->position[slot_]; }
+    Vec3 position() const { return position_; }
+    // Inline: balloons move every frame.
     GameObject& setPosition(Vec3 position) {
-        table_->moveTo(slot_, position);
+        position_ = position;
+        if (firstCollider_ != ObjectTable::kNone) table_->moveColliders(firstCollider_, position);
         return *this;
     }
     // Game code moves objects as 2D points: the third coordinate becomes 0.
@@ -61,8 +78,8 @@ public:
     Vec3 scale() const { return table_->scale[slot_]; }
     GameObject& setScale(Vec3 scale);
 
-    GameObject* parent() const { return d_->parent_; }
-    const std::vector<GameObject*>& children() const { return d_->children_; }
+    GameObject* parent() const { return d().parent; }
+    const std::vector<GameObject*>& children() const { return d().children; }
 
     template <class T>
     T& add() {
@@ -74,16 +91,16 @@ public:
     // The first component of this object that is a T (or derives from it), or nullptr.
     template <class T>
     T* get() const {
-        for (const auto& c : d_->components_) {
+        for (const auto& c : d().components) {
             if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
         }
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return d_->components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return d().components; }
     void attach(std::unique_ptr<Component> component);
 
-    Scene& scene() const { return *scene_; }
-    Life life() const { return d_->life_; }
+    Scene& scene() const { return *table_->scene; }
+    Life life() const { return d().life; }
 
     // Where the engine keeps this object's hot data.
     ObjectTable& table() const { return *table_; }
@@ -91,27 +108,22 @@ public:
 
 private:
     friend class Scene;
-    bool has(std::uint8_t bit) const { return (table_->state[slot_] & bit) != 0; }
+    friend class ObjectTable;
+    friend class Contacts;
+    ObjectDetails& d() const { return *table_->details[slot_]; }
+    bool has(std::uint8_t bit) const { return (state_ & bit) != 0; }
     void set(std::uint8_t bit, bool on);
     void refreshActiveInHierarchy(bool parentActive);
 
-    // Read by every per-frame pass: the handle itself, at the front.
-    ObjectTable* table_;
+    Vec3 position_;
+    std::uint32_t firstCollider_ = ObjectTable::kNone;  // in the table
     std::uint32_t slot_;
-    Scene* scene_;
-
-    struct Details {
-        std::uint64_t id_;
-        std::string name_;
-        std::string tag_;
-        GameObject* parent_;
-        std::vector<GameObject*> children_;
-        std::vector<std::unique_ptr<Component>> components_;
-        Life life_;
-        int contactHandlers_ = 0;
-        bool named_ = false;  // in the scene's index by name
-    };
-    std::unique_ptr<Details> d_;
+    std::uint8_t state_ = 0;
+    ObjectTable* table_;
 };
+
+inline GameObject& ObjectTable::object(std::uint32_t slot) const {
+    return *std::launder(static_cast<GameObject*>(place(slot)));
+}
 
 }  // namespace skypop

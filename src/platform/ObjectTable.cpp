@@ -6,92 +6,120 @@
 #include "platform/Collider.hpp"
 #include "platform/GameObject.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SKYPOP_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKYPOP_ASAN 1
+#endif
+#endif
+
+#if defined(SKYPOP_ASAN)
+#include <sanitizer/asan_interface.h>
+#define SKYPOP_POISON(at, size) ASAN_POISON_MEMORY_REGION(at, size)
+#define SKYPOP_UNPOISON(at, size) ASAN_UNPOISON_MEMORY_REGION(at, size)
+#else
+#define SKYPOP_POISON(at, size) ((void)(at), (void)(size))
+#define SKYPOP_UNPOISON(at, size) ((void)(at), (void)(size))
+#endif
+
 namespace skypop {
+
+ObjectTable::ObjectTable(Scene& owner) : scene(&owner) {}
+
+ObjectTable::~ObjectTable() = default;
 
 std::uint32_t ObjectTable::addObject() {
     std::uint32_t slot;
     if (freeSlots_.empty()) {
-        slot = static_cast<std::uint32_t>(state.size());
-        position.emplace_back();
+        slot = slots_++;
+        if ((slot >> kBlockBits) == blocks_.size()) {
+            blocks_.push_back(std::make_unique<Cell[]>(std::size_t{1} << kBlockBits));
+            SKYPOP_POISON(blocks_.back().get(), sizeof(Cell) << kBlockBits);
+        }
         scale.push_back({1, 1, 1});
-        state.push_back(0);
-        firstCollider.push_back(kNone);
+        details.emplace_back();
     } else {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
-        position[slot] = {};
         scale[slot] = {1, 1, 1};
-        state[slot] = 0;
-        firstCollider[slot] = kNone;
     }
+    SKYPOP_UNPOISON(place(slot), sizeof(Cell));
     return slot;
 }
 
+// Under AddressSanitizer a slot's place is out of bounds while no object holds it, so a
+// pointer kept to a gone object is caught when it is used.
 void ObjectTable::removeObject(std::uint32_t slot) {
-    while (firstCollider[slot] != kNone) removeCollider(firstCollider[slot]);
-    state[slot] = objectState::kDead;
+    SKYPOP_POISON(place(slot), sizeof(Cell));
     freeSlots_.push_back(slot);
 }
 
-void ObjectTable::rescale(std::uint32_t slot, Vec3 s) {
-    scale[slot] = s;
-    for (std::uint32_t c = firstCollider[slot]; c != kNone; c = nextCollider[c]) {
-        refreshCollider(c);
-    }
-}
-
-std::uint32_t ObjectTable::addCollider(Collider& collider, std::uint32_t slot) {
+std::uint32_t ObjectTable::addCollider(Collider& collider, std::uint32_t slot,
+                                       std::uint32_t serial) {
     const auto index = static_cast<std::uint32_t>(colliders.size());
     colliders.push_back(&collider);
-    colliderSlot.push_back(slot);
     boxes.emplace_back();
-    offsets.emplace_back();
+    links.push_back({{}, kNone, slot});
+    serials.push_back(serial);
+    flags.push_back(0);
     // At the end of the object's chain, so that its colliders keep the order they came in.
-    nextCollider.push_back(kNone);
-    std::uint32_t* link = &firstCollider[slot];
-    while (*link != kNone) link = &nextCollider[*link];
+    std::uint32_t* link = &object(slot).firstCollider_;
+    while (*link != kNone) link = &links[*link].next;
     *link = index;
     collider.index_ = index;
     refreshCollider(index);
+    objectChanged(object(slot).firstCollider_, object(slot).state_);
     return index;
 }
 
 void ObjectTable::removeCollider(std::uint32_t index) {
-    auto unlink = [this](std::uint32_t slot, std::uint32_t from, std::uint32_t to) {
-        std::uint32_t* link = &firstCollider[slot];
-        while (*link != from) link = &nextCollider[*link];
+    // Points whatever led to `from` in the object's chain at `to`.
+    auto relink = [this](std::uint32_t slot, std::uint32_t from, std::uint32_t to) {
+        std::uint32_t* link = &object(slot).firstCollider_;
+        while (*link != from) link = &links[*link].next;
         *link = to;
     };
-    unlink(colliderSlot[index], index, nextCollider[index]);
+    relink(links[index].slot, index, links[index].next);
     colliders[index]->index_ = kNone;
     const auto last = static_cast<std::uint32_t>(colliders.size() - 1);
     if (index != last) {
         // The last one takes the hole: its object's chain now leads to the new place.
-        unlink(colliderSlot[last], last, index);
+        relink(links[last].slot, last, index);
         colliders[index] = colliders[last];
-        colliderSlot[index] = colliderSlot[last];
         boxes[index] = boxes[last];
-        offsets[index] = offsets[last];
-        nextCollider[index] = nextCollider[last];
+        links[index] = links[last];
+        serials[index] = serials[last];
+        flags[index] = flags[last];
         colliders[index]->index_ = index;
     }
     colliders.pop_back();
-    colliderSlot.pop_back();
     boxes.pop_back();
-    offsets.pop_back();
-    nextCollider.pop_back();
+    links.pop_back();
+    serials.pop_back();
+    flags.pop_back();
 }
 
 void ObjectTable::refreshCollider(std::uint32_t index) {
     const Collider& c = *colliders[index];
-    const std::uint32_t slot = colliderSlot[index];
-    const Vec3 p = position[slot];
-    const Vec3 s = scale[slot];
+    ColliderLink& link = links[index];
+    const Vec3 p = object(link.slot).position();
+    const Vec3 s = scale[link.slot];
     const float sx = std::fabs(s.x), sy = std::fabs(s.y);
-    offsets[index] = {c.offset_.x * s.x, c.offset_.y * s.y};
+    const bool circle = c.shape_ == Collider::Shape::Circle;
+    flags[index] = static_cast<std::uint8_t>((flags[index] & ~kCircle) | (circle ? kCircle : 0));
+    link.offset = {c.offset_.x * s.x, c.offset_.y * s.y};
     WorldBox& b = boxes[index];
-    b = {p.x + offsets[index].x, p.y + offsets[index].y, c.half_.x * sx, c.half_.y * sy};
-    if (c.shape_ == Collider::Shape::Circle) b.hx = b.hy = c.half_.x * std::max(sx, sy);
+    b = {p.x + link.offset.x, p.y + link.offset.y, c.half_.x * sx, c.half_.y * sy};
+    if (circle) b.hx = b.hy = c.half_.x * std::max(sx, sy);
+}
+
+void ObjectTable::objectChanged(std::uint32_t first, std::uint8_t state) {
+    const std::uint8_t bits = (objectState::live(state) ? kLive : 0) |
+                              ((state & objectState::kHandlesContacts) ? kHandles : 0);
+    for (std::uint32_t c = first; c != kNone; c = links[c].next) {
+        flags[c] = static_cast<std::uint8_t>((flags[c] & kCircle) | bits);
+    }
 }
 
 }  // namespace skypop

@@ -1,10 +1,12 @@
 #pragma once
-// A scene's objects as the per-frame loops read them, the way Box2D keeps its body sims apart
-// from its bodies: positions, scales and states in arrays by object slot, and the colliders'
-// boxes in the world in arrays by collider, refreshed whenever their objects move. A
-// GameObject is a handle into these arrays.
+// A scene's objects as the per-frame loops read them, the way Box2D keeps its bodies' sims in
+// arrays: by object slot, the objects themselves (each a small handle holding its position and
+// state, in blocks that never move, so a reference to one stays good), their scales and their
+// details; by collider, the colliders' boxes in the world, refreshed whenever their objects
+// move, and what the contact pass needs to know of each.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Vec.hpp"
@@ -12,14 +14,18 @@
 namespace skypop {
 
 class Collider;
+class GameObject;
+class Scene;
+struct ObjectDetails;
 
-// An object's state: bits of ObjectTable::state.
+// An object's state: bits of GameObject's state byte.
 namespace objectState {
 constexpr std::uint8_t kActiveSelf = 1;
 constexpr std::uint8_t kInHierarchy = 2;  // it and every ancestor active
 constexpr std::uint8_t kDying = 4;        // destroyed this frame
 constexpr std::uint8_t kDead = 8;         // its destroy handlers have run: gone
 constexpr std::uint8_t kTemplate = 16;
+constexpr std::uint8_t kHandlesContacts = 32;  // one of its components has a contact handler
 
 // In play: updated, tapped, touched and found.
 constexpr bool live(std::uint8_t s) {
@@ -40,42 +46,62 @@ class ObjectTable {
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    // Objects, by slot.
-    std::vector<Vec3> position;
-    std::vector<Vec3> scale;
-    std::vector<std::uint8_t> state;
-    std::vector<std::uint32_t> firstCollider;  // kNone, or the object's first collider
+    explicit ObjectTable(Scene& owner);
+    ObjectTable(const ObjectTable&) = delete;
+    ObjectTable& operator=(const ObjectTable&) = delete;
+    ~ObjectTable();
 
-    // Colliders, by index, densely packed.
-    std::vector<WorldBox> boxes;
-    std::vector<Vec2> offsets;  // from the object's position to the box's centre, scaled
-    std::vector<std::uint32_t> nextCollider;  // the next collider of the same object, or kNone
-    std::vector<std::uint32_t> colliderSlot;  // the object it belongs to
-    std::vector<Collider*> colliders;
+    Scene* scene;
 
-    bool live(std::uint32_t slot) const { return objectState::live(state[slot]); }
-
-    // Inline: balloons move every frame.
-    void moveTo(std::uint32_t slot, Vec3 p) {
-        position[slot] = p;
-        for (std::uint32_t c = firstCollider[slot]; c != kNone; c = nextCollider[c]) {
-            boxes[c].cx = p.x + offsets[c].x;
-            boxes[c].cy = p.y + offsets[c].y;
-        }
+    // Objects, by slot. A slot's place for its GameObject: construct one there after
+    // addObject(), destroy it before removeObject(). (Defined with GameObject.)
+    void* place(std::uint32_t slot) const {
+        return &blocks_[slot >> kBlockBits][slot & ((1u << kBlockBits) - 1)];
     }
-    void rescale(std::uint32_t slot, Vec3 s);
-
-    // A slot for a new object (one that a removed object left, or a new one).
+    inline GameObject& object(std::uint32_t slot) const;
     std::uint32_t addObject();
     void removeObject(std::uint32_t slot);
+    std::vector<Vec3> scale;
+    std::vector<std::unique_ptr<ObjectDetails>> details;
+
+    // Colliders, by index, densely packed: the boxes on their own, for the contact pass.
+    struct ColliderLink {
+        Vec2 offset;                 // from the object's position to the box's centre, scaled
+        std::uint32_t next = kNone;  // the object's next collider
+        std::uint32_t slot = 0;      // the object's slot
+    };
+    std::vector<WorldBox> boxes;
+    std::vector<ColliderLink> links;
+    std::vector<std::uint32_t> serials;  // the order colliders joined the scene in
+    // What the contact pass asks of a collider and its object, kept here so that it reads no
+    // object: bits kCircle, kLive (its object is live), kHandles (it has a contact handler).
+    static constexpr std::uint8_t kCircle = 1, kLive = 2, kHandles = 4;
+    std::vector<std::uint8_t> flags;
+    std::vector<Collider*> colliders;
+
+    // Inline: balloons move every frame.
+    void moveColliders(std::uint32_t first, Vec3 p) {
+        for (std::uint32_t c = first; c != kNone; c = links[c].next) {
+            boxes[c].cx = p.x + links[c].offset.x;
+            boxes[c].cy = p.y + links[c].offset.y;
+        }
+    }
+    // The object's state changed: its colliders' flags follow.
+    void objectChanged(std::uint32_t first, std::uint8_t state);
 
     // Colliders join as their objects enter play and leave by swapping with the last.
-    std::uint32_t addCollider(Collider& collider, std::uint32_t slot);
+    std::uint32_t addCollider(Collider& collider, std::uint32_t slot, std::uint32_t serial);
     void removeCollider(std::uint32_t index);
     // Recomputes the box from the collider's shape and its object's place and scale.
     void refreshCollider(std::uint32_t index);
 
 private:
+    static constexpr std::uint32_t kBlockBits = 10;  // 1024 objects a block
+    struct alignas(8) Cell {
+        unsigned char bytes[32];
+    };
+    std::vector<std::unique_ptr<Cell[]>> blocks_;
+    std::uint32_t slots_ = 0;
     std::vector<std::uint32_t> freeSlots_;
 };
 

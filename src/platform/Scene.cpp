@@ -10,6 +10,11 @@ namespace skypop {
 namespace {
 template <class List>
 void insertById(List& list, GameObject* o) {
+    // Objects are mostly indexed as they are made, newest last.
+    if (list.empty() || list.back()->id() < o->id()) {
+        list.push_back(o);
+        return;
+    }
     auto at = std::lower_bound(
         list.begin(), list.end(), o,
         [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
@@ -26,17 +31,20 @@ void forSubtree(GameObject& root, const std::function<void(GameObject&)>& fn) {
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+    for (GameObject* o : objects_) free(o);
+    for (GameObject* o : templates_) free(o);
+}
 
 GameObject& Scene::make(std::string name, GameObject* parent, bool isTemplate, bool named) {
-    auto owned =
-        std::make_unique<GameObject>(*this, table_, engine_.newObjectId(), std::move(name), parent,
-                                     isTemplate || (parent && parent->isTemplate()));
-    GameObject& o = *owned;
+    const std::uint32_t slot = table_.addObject();
+    GameObject& o = *new (table_.place(slot))
+                        GameObject(table_, slot, engine_.newObjectId(), std::move(name), parent,
+                                   isTemplate || (parent && parent->isTemplate()));
     if (o.isTemplate()) {
-        templates_.push_back(std::move(owned));
+        templates_.push_back(&o);
     } else {
-        objects_.push_back(std::move(owned));
+        objects_.push_back(&o);
         byId_[o.id()] = &o;
         if (named) indexName(o);
     }
@@ -44,8 +52,8 @@ GameObject& Scene::make(std::string name, GameObject* parent, bool isTemplate, b
 }
 
 void Scene::indexName(GameObject& o) {
-    if (o.d_->named_) return;
-    o.d_->named_ = true;
+    if (o.d().named) return;
+    o.d().named = true;
     insertById(byName_[o.name()], &o);
 }
 
@@ -58,12 +66,12 @@ GameObject& Scene::createTemplate(std::string name, GameObject* parent) {
 }
 
 void Scene::retag(GameObject& o, std::string tag) {
-    if (o.d_->tag_ == tag) return;
+    if (o.d().tag == tag) return;
     if (!o.isTemplate()) {
-        if (!o.d_->tag_.empty()) std::erase(byTag_[o.d_->tag_], &o);
+        if (!o.d().tag.empty()) std::erase(byTag_[o.d().tag], &o);
         if (!tag.empty()) insertById(byTag_[tag], &o);
     }
-    o.d_->tag_ = std::move(tag);
+    o.d().tag = std::move(tag);
 }
 
 void Scene::registerComponent(Component& c) {
@@ -72,7 +80,6 @@ void Scene::registerComponent(Component& c) {
     const ClassInfo& cls = c.classInfo();
     if (byClass_.size() <= cls.id) {
         byClass_.resize(cls.id + 1);
-        found_.resize(cls.id + 1);
     }
     byClass_[cls.id].push_back(&c);
     lookupsChanged();
@@ -110,9 +117,9 @@ GameObject& Scene::copyTree(const GameObject& source, GameObject* parent, Vec3 o
     const Vec3 p = source.position();
     copy.setScale(source.scale());
     copy.setPosition({p.x + offset.x, p.y + offset.y, p.z + offset.z});
-    retag(copy, source.d_->tag_);
-    for (const auto& c : source.d_->components_) copy.attach(c->clone());
-    for (const GameObject* child : source.d_->children_) copyTree(*child, &copy, offset, map);
+    retag(copy, source.d().tag);
+    for (const auto& c : source.d().components) copy.attach(c->clone());
+    for (const GameObject* child : source.d().children) copyTree(*child, &copy, offset, map);
     return copy;
 }
 
@@ -125,8 +132,8 @@ GameObject* Scene::instantiate(const GameObject& original, Vec3 position) {
         original, nullptr, {position.x - from.x, position.y - from.y, position.z - from.z}, map);
     root.setPosition(position);
     for (const auto& [source, copy] : map) {
-        for (std::size_t i = 0; i < copy->d_->components_.size(); ++i) {
-            Component& c = *copy->d_->components_[i];
+        for (std::size_t i = 0; i < copy->d().components.size(); ++i) {
+            Component& c = *copy->d().components[i];
             for (const FieldInfo& f : c.classInfo().fields) {
                 if (f.remap) f.remap(c, map);
             }
@@ -139,8 +146,8 @@ GameObject* Scene::instantiate(const GameObject& original, Vec3 position) {
 
 void Scene::startComponents(GameObject& root) {
     forSubtree(root, [](GameObject& o) {
-        for (std::size_t i = 0; i < o.d_->components_.size(); ++i) {
-            Component& c = *o.d_->components_[i];
+        for (std::size_t i = 0; i < o.d().components.size(); ++i) {
+            Component& c = *o.d().components[i];
             if (c.started_ || !o.live()) continue;
             c.started_ = true;
             c.start();
@@ -158,8 +165,8 @@ void Scene::startAll() {
     for (bool first : {true, false}) {
         for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
             GameObject& o = *objects_[i];
-            for (std::size_t k = 0; k < o.d_->components_.size(); ++k) {
-                Component& c = *o.d_->components_[k];
+            for (std::size_t k = 0; k < o.d().components.size(); ++k) {
+                Component& c = *o.d().components[k];
                 if (c.started_ || !o.live() || c.classInfo().startsFirst != first) continue;
                 c.started_ = true;
                 c.start();
@@ -173,7 +180,7 @@ void Scene::runUpdates() {
     // frame, and the dead leave only at the end of it.
     updating_ = true;
     for (const UpdateRun& run : updateRuns_) {
-        run.cls->updateAll(run.components.data(), run.components.size(), table_);
+        run.cls->updateAll(run.components.data(), run.components.size());
     }
     updating_ = false;
     for (Component* c : lateUpdaters_) addUpdater(*c);
@@ -200,8 +207,8 @@ void Scene::runDestroyHandlers(GameObject& root) {
         if (o.dead()) return;
         o.set(objectState::kDead, true);
         justDead_.push_back(&o);
-        for (std::size_t i = 0; i < o.d_->components_.size(); ++i) {
-            Component& c = *o.d_->components_[i];
+        for (std::size_t i = 0; i < o.d().components.size(); ++i) {
+            Component& c = *o.d().components[i];
             if (c.started_) c.onDestroy();
         }
     });
@@ -227,11 +234,11 @@ void Scene::endOfFrame() {
 // What goes at once: the lookups by id, the references, the colliders. The rest waits for
 // compact(), skipping the dead meanwhile.
 void Scene::removeDead(GameObject& o) {
-    if (GameObject* parent = o.d_->parent_; parent && !parent->dead()) {
-        std::erase(parent->d_->children_, &o);
+    if (GameObject* parent = o.d().parent; parent && !parent->dead()) {
+        std::erase(parent->d().children, &o);
     }
     byId_.erase(o.id());
-    Lives::end(o.d_->life_);
+    Lives::end(o.d().life);
     contacts_.remove(o);
     ++deadCount_;
 }
@@ -257,8 +264,18 @@ void Scene::compact() {
         }
     }
     updateRuns_.swap(runs);
-    std::erase_if(objects_, [](const auto& o) { return o->dead(); });
+    std::erase_if(objects_, [this](GameObject* o) {
+        if (!o->dead()) return false;
+        free(o);
+        return true;
+    });
     deadCount_ = 0;
+}
+
+void Scene::free(GameObject* o) {
+    const std::uint32_t slot = o->slot();
+    o->~GameObject();
+    table_.removeObject(slot);
 }
 
 void Scene::teardown() {
@@ -267,8 +284,8 @@ void Scene::teardown() {
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
         if (o.dead()) continue;
-        for (std::size_t k = 0; k < o.d_->components_.size(); ++k) {
-            Component& c = *o.d_->components_[k];
+        for (std::size_t k = 0; k < o.d().components.size(); ++k) {
+            Component& c = *o.d().components[k];
             if (c.started_) c.onDestroy();
         }
     }
@@ -280,17 +297,20 @@ void Scene::teardown() {
     lateUpdaters_.clear();
     appHandlers_.clear();
     byClass_.clear();
-    found_.clear();
+    found_ = {};
     byTag_.clear();
     byName_.clear();
     byId_.clear();
     uiTargets_.clear();
     contacts_.clear();
+    for (GameObject* o : objects_) free(o);
     objects_.clear();
+    for (GameObject* o : templates_) free(o);
     templates_.clear();
 }
 
 Component* Scene::firstLive(std::uint32_t classId) const {
+    if (classId >= byClass_.size()) return nullptr;
     for (Component* c : byClass_[classId]) {
         if (c->object().live()) return c;
     }
@@ -324,8 +344,8 @@ GameObject* Scene::object(std::uint64_t id) const {
 std::vector<GameObject*> Scene::objects() const {
     std::vector<GameObject*> out;
     out.reserve(objects_.size());
-    for (const auto& o : objects_) {
-        if (!o->dead()) out.push_back(o.get());
+    for (GameObject* o : objects_) {
+        if (!o->dead()) out.push_back(o);
     }
     return out;
 }

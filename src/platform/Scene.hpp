@@ -2,6 +2,7 @@
 // A scene: the objects of one load, their templates, and the indexes that make lookups cost
 // the same with ten objects or a hundred thousand.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,7 +83,6 @@ private:
     // change what a lookup finds (a new component, an activation, a destruction) moves the
     // generation on, which drops every cached answer at once.
     Component* find(std::uint32_t classId) const {
-        if (classId >= found_.size()) return nullptr;
         Found& f = found_[classId];
         if (f.generation != generation_) f = {firstLive(classId), generation_};
         return f.component;
@@ -100,6 +100,7 @@ private:
     void runDestroyHandlers(GameObject& root);
     void removeDead(GameObject& object);
     void compact();
+    void free(GameObject* object);
 
     Engine& engine_;
     std::string name_;
@@ -110,19 +111,19 @@ private:
     int copying_ = 0;  // starts wait until a template copy is complete
 
     // First in, last out: every object keeps its slot here until it is freed.
-    ObjectTable table_;
+    ObjectTable table_{*this};
     // Creation order. A dead object stays in these lists, marked dead, until enough have
     // gone that one sweep of every list costs no more than their removals did (compact()).
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> objects_;  // made in their places in table_; freed by free()
     std::size_t deadCount_ = 0;
-    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<GameObject*> templates_;
     std::unordered_map<std::uint64_t, GameObject*> byId_;
     std::vector<std::vector<Component*>> byClass_;  // by class id, creation order
     struct Found {
         Component* component = nullptr;
         std::uint64_t generation = 0;  // 0: never looked up (generation_ starts at 1)
     };
-    mutable std::vector<Found> found_;  // by class id: what find returns
+    mutable std::array<Found, ClassDB::kMaxClasses> found_{};  // by class id: what find returns
     std::uint64_t generation_ = 1;
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;  // by id
     // The objects looked up by name: the scene's own and the interface, not template copies.
