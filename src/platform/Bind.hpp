@@ -78,6 +78,10 @@ public:
 
     template <class T>
     static const ClassInfo& of();
+    // The class's id, set as the program starts: a balloon's lookup of the run flag every frame
+    // reads it without the check a function's static would cost.
+    template <class T>
+    static const std::uint32_t idOf;
 
 private:
     static std::uint32_t enroll(ClassInfo* info);
@@ -202,6 +206,9 @@ const ClassInfo& ClassDB::of() {
     }();
     return info;
 }
+
+template <class T>
+const std::uint32_t ClassDB::idOf = ClassDB::of<T>().id;
 
 // Base of every component class: supplies its class description, its copy, and the loop
 // that runs the per-frame hooks of many of its kind without a virtual call.

@@ -24,11 +24,16 @@ void runContactHandlers(GameObject& self, GameObject& other) {
     }
 }
 
-// Indexes of the boxes that meet any of `handlers`, written without a branch: every index is
+// Indexes of the boxes that meet any of `handlers`. The test has no branch: every index is
 // stored and the count moves on only for a hit. Four boxes at a time where the processor has
-// SSE: their centres and extents turned into four lanes each, tested against each handler.
-std::size_t meeting(const WorldBox* boxes, std::size_t n, const WorldBox* handlers,
-                    std::size_t count, std::uint32_t* out) {
+// SSE, against each handler; one or two handlers (the usual walls) get a loop of their own.
+template <std::size_t Fixed>
+std::size_t meeting(const WorldBoxes& boxes, const WorldBox* handlers, std::size_t count,
+                    std::uint32_t* out) {
+    if constexpr (Fixed > 0) count = Fixed;
+    const std::size_t n = boxes.size();
+    const float *cxs = boxes.cx.data(), *cys = boxes.cy.data();
+    const float *hxs = boxes.hx.data(), *hys = boxes.hy.data();
     std::size_t k = 0, i = 0;
 #if defined(__SSE2__)
     struct Lanes {
@@ -41,9 +46,8 @@ std::size_t meeting(const WorldBox* boxes, std::size_t n, const WorldBox* handle
     }
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     for (; i + 4 <= n; i += 4) {
-        __m128 cx = _mm_loadu_ps(&boxes[i].cx), cy = _mm_loadu_ps(&boxes[i + 1].cx);
-        __m128 hx = _mm_loadu_ps(&boxes[i + 2].cx), hy = _mm_loadu_ps(&boxes[i + 3].cx);
-        _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
+        const __m128 cx = _mm_loadu_ps(cxs + i), cy = _mm_loadu_ps(cys + i);
+        const __m128 hx = _mm_loadu_ps(hxs + i), hy = _mm_loadu_ps(hys + i);
         __m128 hit = _mm_setzero_ps();
         for (std::size_t h = 0; h < count; ++h) {
             const Lanes& w = wide[h];
@@ -53,21 +57,20 @@ std::size_t meeting(const WorldBox* boxes, std::size_t n, const WorldBox* handle
             const __m128 inY = _mm_cmple_ps(dy, _mm_add_ps(hy, w.hy));
             hit = _mm_or_ps(hit, _mm_and_ps(inX, inY));
         }
-        const auto mask = static_cast<std::uint32_t>(_mm_movemask_ps(hit));
-        const auto at = static_cast<std::uint32_t>(i);
-        out[k] = at;
-        k += mask & 1u;
-        out[k] = at + 1;
-        k += (mask >> 1) & 1u;
-        out[k] = at + 2;
-        k += (mask >> 2) & 1u;
-        out[k] = at + 3;
-        k += mask >> 3;
+        // Most groups of four meet nothing: writing their indexes only then costs less than
+        // writing every index and counting the hits.
+        if (const auto mask = static_cast<std::uint32_t>(_mm_movemask_ps(hit)); mask != 0) {
+            for (std::uint32_t lane = 0; lane < 4; ++lane) {
+                out[k] = static_cast<std::uint32_t>(i + lane);
+                k += (mask >> lane) & 1u;
+            }
+        }
     }
 #endif
     for (; i < n; ++i) {
+        const WorldBox b{cxs[i], cys[i], hxs[i], hys[i]};
         bool hit = false;
-        for (std::size_t h = 0; h < count; ++h) hit |= boxes[i].overlaps(handlers[h]);
+        for (std::size_t h = 0; h < count; ++h) hit |= b.overlaps(handlers[h]);
         out[k] = static_cast<std::uint32_t>(i);
         k += hit ? 1 : 0;
     }
@@ -150,12 +153,18 @@ void Contacts::buildGrid() {
 }
 
 void Contacts::pickCandidates() {
-    const std::size_t n = table_.boxes.size();
-    candidates_.resize(n);
-    const bool direct = handlers_.size() <= kDirectHandlers;
-    const std::size_t k = meeting(table_.boxes.data(), n, direct ? handlerBoxes_.data() : &gridBox_,
-                                  direct ? handlerBoxes_.size() : 1, candidates_.data());
-    candidates_.resize(k);
+    // Grown, never cleared: every slot up to the count is written before it is read.
+    if (candidates_.size() < table_.boxes.size()) candidates_.resize(table_.boxes.size());
+    std::uint32_t* out = candidates_.data();
+    if (handlers_.size() > kDirectHandlers) {
+        candidateCount_ = meeting<1>(table_.boxes, &gridBox_, 1, out);
+    } else if (handlers_.size() == 1) {
+        candidateCount_ = meeting<1>(table_.boxes, handlerBoxes_.data(), 1, out);
+    } else if (handlers_.size() == 2) {
+        candidateCount_ = meeting<2>(table_.boxes, handlerBoxes_.data(), 2, out);
+    } else {
+        candidateCount_ = meeting<0>(table_.boxes, handlerBoxes_.data(), handlers_.size(), out);
+    }
 }
 
 // Reads the table only, so that the many candidates far from any handler cost no pointer.
@@ -166,7 +175,7 @@ void Contacts::testPair(std::uint32_t index, std::uint32_t h, std::vector<Enter>
     if (table_.links[other].slot == slot) return;
     const bool handles = (table_.flags[index] & ObjectTable::kHandles) != 0;
     if (handles && table_.serials[other] < table_.serials[index]) return;
-    const WorldBox& mine = table_.boxes[index];
+    const WorldBox mine = table_.boxes[index];
     const WorldBox& theirs = handlerBoxes_[h];
     if (!mine.overlaps(theirs) ||
         !shapesTouch(mine, (table_.flags[index] & ObjectTable::kCircle) != 0, theirs,
@@ -224,14 +233,16 @@ void Contacts::run() {
     }
     if (handlers_.size() > kDirectHandlers) buildGrid();
     pickCandidates();
-    std::vector<Enter> enters;
+    std::vector<Enter>& enters = enters_;
+    enters.clear();
     touchingNow_.clear();
-    for (const std::uint32_t index : candidates_) test(index, enters);
+    for (std::size_t i = 0; i < candidateCount_; ++i) test(candidates_[i], enters);
     std::sort(touchingNow_.begin(), touchingNow_.end());
     touching_.swap(touchingNow_);
     // Told in the order the colliders joined the scene, whatever their places in the table.
-    std::stable_sort(enters.begin(), enters.end(), [](const Enter& a, const Enter& b) {
-        return a.first->serial() < b.first->serial();
+    std::sort(enters.begin(), enters.end(), [](const Enter& a, const Enter& b) {
+        return a.first->serial() != b.first->serial() ? a.first->serial() < b.first->serial()
+                                                      : a.second->serial() < b.second->serial();
     });
 
     // Handlers may destroy or move objects: each pair is checked again before it is told.

@@ -48,6 +48,8 @@ private:
     std::vector<std::uint32_t> handlers_;
     std::vector<WorldBox> handlerBoxes_;
     std::vector<std::uint32_t> candidates_;  // table indexes of colliders near a handler
+    std::size_t candidateCount_ = 0;
+    std::vector<Enter> enters_;  // this frame's first touches
 
     // A grid over the handlers, when they are too many to test each candidate against all.
     struct Cell {

@@ -5,12 +5,12 @@
 
 namespace skypop {
 
-// The per-frame passes read two of these a cache line; keep it that way.
-static_assert(sizeof(GameObject) <= 32);
+// The per-frame passes read these one after another; keep them small.
+static_assert(sizeof(GameObject) <= 40);
 
 GameObject::GameObject(ObjectTable& table, std::uint32_t slot, std::uint64_t id, std::string name,
                        GameObject* parent, bool isTemplate)
-    : slot_(slot), table_(&table) {
+    : table_(&table), slot_(slot) {
     table.details[slot_].reset(
         new ObjectDetails{id, std::move(name), {}, parent, {}, {}, Lives::begin()});
     using namespace objectState;

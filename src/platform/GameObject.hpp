@@ -3,10 +3,10 @@
 // its components. Objects are made by the scene (or copied from a template) and end by
 // destruction at the end of a frame.
 //
-// The object is a handle of 32 bytes that holds what every per-frame pass reads, its position
-// and state; the scene's ObjectTable keeps the handles in blocks by slot, side by side, with
-// their scales and, apart, what only lookups and building need (names, tags, the hierarchy,
-// the components).
+// The object is a handle of 40 bytes that holds what every per-frame pass reads, its position,
+// its state and where its first collider is; the scene's ObjectTable keeps the handles in blocks by
+// slot, side by side, with their scales and, apart, what only lookups and building need (names,
+// tags, the hierarchy, the components).
 
 #include <cstdint>
 #include <memory>
@@ -70,7 +70,13 @@ public:
     // Inline: balloons move every frame.
     GameObject& setPosition(Vec3 position) {
         position_ = position;
-        if (firstCollider_ != ObjectTable::kNone) table_->moveColliders(firstCollider_, position);
+        if (firstCollider_ != ObjectTable::kNone) {
+            table_->boxes.cx[firstCollider_] = position.x + firstOffset_.x;
+            table_->boxes.cy[firstCollider_] = position.y + firstOffset_.y;
+            if (has(objectState::kMoreColliders)) {
+                table_->moveMoreColliders(firstCollider_, position);
+            }
+        }
         return *this;
     }
     // Game code moves objects as 2D points: the third coordinate becomes 0.
@@ -115,11 +121,13 @@ private:
     void set(std::uint8_t bit, bool on);
     void refreshActiveInHierarchy(bool parentActive);
 
+    // What a move reads and writes first, together.
     Vec3 position_;
     std::uint32_t firstCollider_ = ObjectTable::kNone;  // in the table
+    Vec2 firstOffset_;  // that collider's offset, as the table has it
+    ObjectTable* table_;
     std::uint32_t slot_;
     std::uint8_t state_ = 0;
-    ObjectTable* table_;
 };
 
 inline GameObject& ObjectTable::object(std::uint32_t slot) const {

@@ -59,7 +59,7 @@ std::uint32_t ObjectTable::addCollider(Collider& collider, std::uint32_t slot,
                                        std::uint32_t serial) {
     const auto index = static_cast<std::uint32_t>(colliders.size());
     colliders.push_back(&collider);
-    boxes.emplace_back();
+    boxes.push({});
     links.push_back({{}, kNone, slot});
     serials.push_back(serial);
     flags.push_back(0);
@@ -70,6 +70,7 @@ std::uint32_t ObjectTable::addCollider(Collider& collider, std::uint32_t slot,
     collider.index_ = index;
     refreshCollider(index);
     objectChanged(object(slot).firstCollider_, object(slot).state_);
+    syncFirst(slot);
     return index;
 }
 
@@ -80,24 +81,28 @@ void ObjectTable::removeCollider(std::uint32_t index) {
         while (*link != from) link = &links[*link].next;
         *link = to;
     };
-    relink(links[index].slot, index, links[index].next);
+    const std::uint32_t slot = links[index].slot;
+    relink(slot, index, links[index].next);
     colliders[index]->index_ = kNone;
     const auto last = static_cast<std::uint32_t>(colliders.size() - 1);
+    const std::uint32_t lastSlot = links[last].slot;
     if (index != last) {
         // The last one takes the hole: its object's chain now leads to the new place.
-        relink(links[last].slot, last, index);
+        relink(lastSlot, last, index);
         colliders[index] = colliders[last];
-        boxes[index] = boxes[last];
+        boxes.set(index, boxes[last]);
         links[index] = links[last];
         serials[index] = serials[last];
         flags[index] = flags[last];
         colliders[index]->index_ = index;
     }
     colliders.pop_back();
-    boxes.pop_back();
+    boxes.pop();
     links.pop_back();
     serials.pop_back();
     flags.pop_back();
+    syncFirst(slot);
+    if (lastSlot != slot) syncFirst(lastSlot);
 }
 
 void ObjectTable::refreshCollider(std::uint32_t index) {
@@ -109,9 +114,17 @@ void ObjectTable::refreshCollider(std::uint32_t index) {
     const bool circle = c.shape_ == Collider::Shape::Circle;
     flags[index] = static_cast<std::uint8_t>((flags[index] & ~kCircle) | (circle ? kCircle : 0));
     link.offset = {c.offset_.x * s.x, c.offset_.y * s.y};
-    WorldBox& b = boxes[index];
-    b = {p.x + link.offset.x, p.y + link.offset.y, c.half_.x * sx, c.half_.y * sy};
+    WorldBox b{p.x + link.offset.x, p.y + link.offset.y, c.half_.x * sx, c.half_.y * sy};
     if (circle) b.hx = b.hy = c.half_.x * std::max(sx, sy);
+    boxes.set(index, b);
+    syncFirst(link.slot);
+}
+
+void ObjectTable::syncFirst(std::uint32_t slot) {
+    GameObject& o = object(slot);
+    const std::uint32_t first = o.firstCollider_;
+    o.firstOffset_ = first == kNone ? Vec2{} : links[first].offset;
+    o.set(objectState::kMoreColliders, first != kNone && links[first].next != kNone);
 }
 
 void ObjectTable::objectChanged(std::uint32_t first, std::uint8_t state) {

@@ -26,6 +26,7 @@ constexpr std::uint8_t kDying = 4;        // destroyed this frame
 constexpr std::uint8_t kDead = 8;         // its destroy handlers have run: gone
 constexpr std::uint8_t kTemplate = 16;
 constexpr std::uint8_t kHandlesContacts = 32;  // one of its components has a contact handler
+constexpr std::uint8_t kMoreColliders = 64;    // more than one collider
 
 // In play: updated, tapped, touched and found.
 constexpr bool live(std::uint8_t s) {
@@ -39,6 +40,33 @@ struct WorldBox {
     bool overlaps(const WorldBox& o) const {
         return (cx - o.cx <= hx + o.hx) & (o.cx - cx <= hx + o.hx) & (cy - o.cy <= hy + o.hy) &
                (o.cy - cy <= hy + o.hy);
+    }
+};
+
+// Colliders' boxes in the world, each coordinate in an array of its own: the contact pass
+// tests four of them in one go.
+struct WorldBoxes {
+    std::vector<float> cx, cy, hx, hy;
+
+    std::size_t size() const { return cx.size(); }
+    WorldBox operator[](std::size_t i) const { return {cx[i], cy[i], hx[i], hy[i]}; }
+    void set(std::size_t i, const WorldBox& b) {
+        cx[i] = b.cx;
+        cy[i] = b.cy;
+        hx[i] = b.hx;
+        hy[i] = b.hy;
+    }
+    void push(const WorldBox& b) {
+        cx.push_back(b.cx);
+        cy.push_back(b.cy);
+        hx.push_back(b.hx);
+        hy.push_back(b.hy);
+    }
+    void pop() {
+        cx.pop_back();
+        cy.pop_back();
+        hx.pop_back();
+        hy.pop_back();
     }
 };
 
@@ -70,7 +98,7 @@ public:
         std::uint32_t next = kNone;  // the object's next collider
         std::uint32_t slot = 0;      // the object's slot
     };
-    std::vector<WorldBox> boxes;
+    WorldBoxes boxes;
     std::vector<ColliderLink> links;
     std::vector<std::uint32_t> serials;  // the order colliders joined the scene in
     // What the contact pass asks of a collider and its object, kept here so that it reads no
@@ -79,11 +107,11 @@ public:
     std::vector<std::uint8_t> flags;
     std::vector<Collider*> colliders;
 
-    // Inline: balloons move every frame.
-    void moveColliders(std::uint32_t first, Vec3 p) {
-        for (std::uint32_t c = first; c != kNone; c = links[c].next) {
-            boxes[c].cx = p.x + links[c].offset.x;
-            boxes[c].cy = p.y + links[c].offset.y;
+    // An object with more than one collider moved: the boxes after its first follow.
+    void moveMoreColliders(std::uint32_t first, Vec3 p) {
+        for (std::uint32_t c = links[first].next; c != kNone; c = links[c].next) {
+            boxes.cx[c] = p.x + links[c].offset.x;
+            boxes.cy[c] = p.y + links[c].offset.y;
         }
     }
     // The object's state changed: its colliders' flags follow.
@@ -96,9 +124,12 @@ public:
     void refreshCollider(std::uint32_t index);
 
 private:
+    // The object's copy of its first collider's place and offset, and whether it has more.
+    void syncFirst(std::uint32_t slot);
+
     static constexpr std::uint32_t kBlockBits = 10;  // 1024 objects a block
     struct alignas(8) Cell {
-        unsigned char bytes[32];
+        unsigned char bytes[40];
     };
     std::vector<std::unique_ptr<Cell[]>> blocks_;
     std::uint32_t slots_ = 0;

@@ -48,8 +48,7 @@ public:
     // Lookups: live objects only (never templates, inactive, dying or dead ones).
     template <class T>
     T* find() const {
-        static const std::uint32_t id = ClassDB::of<T>().id;
-        return static_cast<T*>(find(id));
+        return static_cast<T*>(find(ClassDB::idOf<T>));
     }
     Component* find(const ClassInfo& cls) const { return find(cls.id); }
     std::vector<GameObject*> findWithTag(std::string_view tag) const;
