@@ -75,6 +75,18 @@ public:
     }
 };
 
+// Two kinds of per-frame hook that write their label to the journal.
+template <char Kind>
+class Stepper : public Behaviour<Stepper<Kind>> {
+public:
+    static constexpr const char kClassName[] = {'S', 't', 'e', 'p', 'p', 'e', 'r', Kind, '\0'};
+    static void bind(Binder<Stepper>&) {}
+    std::string label;
+    void update() override { journal.push_back(label); }
+};
+using StepperA = Stepper<'A'>;
+using StepperB = Stepper<'B'>;
+
 class Ticker : public Behaviour<Ticker> {
 public:
     static constexpr const char* kClassName = "Ticker";
@@ -493,6 +505,132 @@ TEST(Engine, ApplicationEventsReachEveryLiveHandlerWithTheNextFramesInput) {
                                         "second: back", "leaving: destroy"}));
     EXPECT_TRUE(ClassDB::of<Probe>().hasAppEvent);
     EXPECT_FALSE(ClassDB::of<Keeper>().hasAppEvent);
+}
+
+// Enough objects come and go that the scene sweeps its lists and gives their places again.
+TEST(Engine, AReferenceToAGoneObjectReadsNullAfterANewOneTakesItsPlace) {
+    World w([](Scene& s) {
+        GameObject& t = s.createTemplate("balloon");
+        t.add<Collider>().circle(0.5f);
+        s.create("spawner").add<Probe>().target = &t;
+    });
+    Scene& s = w.scene();
+    GameObject& balloon = *s.find<Probe>()->target.get();
+    std::vector<Ref<GameObject>> gone;
+    std::vector<std::uint64_t> goneIds;
+    for (int i = 0; i < 200; ++i) {
+        GameObject* o = s.instantiate(balloon, {0, 0, 0});
+        gone.emplace_back(o);
+        goneIds.push_back(o->id());
+        s.destroy(*o);
+    }
+    w.engine.step();
+    std::vector<Ref<GameObject>> fresh;
+    for (int i = 0; i < 200; ++i) fresh.emplace_back(s.instantiate(balloon, {1, 2, 0}));
+    for (std::size_t i = 0; i < gone.size(); ++i) {
+        EXPECT_EQ(gone[i].get(), nullptr);
+        EXPECT_EQ(s.object(goneIds[i]), nullptr);
+    }
+    for (const auto& ref : fresh) {
+        ASSERT_NE(ref.get(), nullptr);
+        EXPECT_EQ(ref->position().y, 2);
+        EXPECT_TRUE(ref->live());
+    }
+    EXPECT_EQ(s.objects().size(), 201u);
+}
+
+TEST(Engine, PerFrameHooksRunInCreationOrderAcrossClassesAsObjectsComeAndGo) {
+    World w([](Scene& s) {
+        for (int i = 0; i < 150; ++i) {
+            const std::string label = std::to_string(i);
+            if (i % 3 == 0) {
+                s.create(label).add<StepperB>().label = label;
+            } else {
+                s.create(label).add<StepperA>().label = label;
+            }
+        }
+    });
+    Scene& s = w.scene();
+    // Most go, in a pattern that empties whole stretches of one kind and keeps others.
+    for (int i = 0; i < 150; ++i) {
+        if (i % 5 != 0 && i % 7 != 0) s.destroy(*s.findByName(std::to_string(i)));
+    }
+    w.engine.step();
+    for (int i = 150; i < 160; ++i) {
+        const std::string label = std::to_string(i);
+        if (i % 2 == 0) {
+            s.create(label).add<StepperA>().label = label;
+        } else {
+            s.create(label).add<StepperB>().label = label;
+        }
+    }
+    journal.clear();
+    w.engine.step();
+    std::vector<std::string> expected;
+    for (const GameObject* o : s.objects()) expected.push_back(o->name());
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(expected.size(), 47u + 10u);
+}
+
+TEST(Engine, ACopyIsFoundByNameOnlyWhenItIsPartOfTheInterface) {
+    GameObject* balloon = nullptr;
+    GameObject* panel = nullptr;
+    World w([&](Scene& s) {
+        balloon = &s.createTemplate("balloon");
+        balloon->add<Collider>().circle(1);
+        panel = &s.createTemplate("panel");
+        panel->add<Layout>();
+        panel->add<Button>();
+        s.create("wall");
+    });
+    Scene& s = w.scene();
+    EXPECT_NE(s.findByName("wall"), nullptr) << "the scene's own objects are found by name";
+    GameObject* b = s.instantiate(*balloon, {});
+    GameObject* p = s.instantiate(*panel, {});
+    EXPECT_EQ(s.findByName("balloon"), nullptr) << "a copy that is no part of the interface";
+    EXPECT_EQ(s.findByName("panel"), p);
+    EXPECT_EQ(s.findButton("panel"), p->get<Button>());
+    EXPECT_EQ(s.object(b->id()), b) << "it is found by id all the same";
+}
+
+TEST(Engine, ContactsAndTapsFollowTheCollidersThatStayWhenManyGo) {
+    World w([](Scene& s) {
+        for (int i = 0; i < 120; ++i) {
+            GameObject& b = s.create("b" + std::to_string(i));
+            b.setPosition(-15 + 0.25f * static_cast<float>(i), 0);
+            b.add<Collider>().circle(0.1f);
+            b.add<Tappable>().label = b.name();
+        }
+        // Made last, so that its collider moves into a place that a gone one left.
+        GameObject& sensor = s.create("sensor").setPosition({0, 5, 0});
+        sensor.add<Collider>().box(40, 1);
+        sensor.add<Probe>().label = "sensor";
+    });
+    Scene& s = w.scene();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 120; ++i) {
+        const std::string name = "b" + std::to_string(i);
+        if (i % 4 == 1) {
+            expected.push_back("sensor: contact " + name);
+        } else {
+            s.destroy(*s.findByName(name));
+        }
+    }
+    w.engine.step();
+    journal.clear();
+    // Everything that is left moves up to one line, the sensor too.
+    for (GameObject* o : s.objects()) o->setPosition(o->position().x, 8);
+    w.engine.step();
+    EXPECT_EQ(journal, expected) << "each that stayed, in the order they were made";
+    journal.clear();
+    s.findByName("sensor")->setActive(false);
+    const float b5 = -15 + 0.25f * 5, b4 = -15 + 0.25f * 4;
+    w.engine.tapWorld({b5, 8});
+    w.engine.step();
+    w.engine.tapWorld({b4, 8});
+    w.engine.step();
+    EXPECT_EQ(journal, std::vector<std::string>{"b5: tap"})
+        << "a tap where a gone collider was finds nothing";
 }
 
 TEST(Random, RangesKeepToTheirEnds) {

@@ -61,9 +61,12 @@ bool circleTouchesBox(const WorldBox& c, const WorldBox& b) {
 }  // namespace
 
 bool Collider::contains(Vec2 point) const {
-    const WorldBox w = worldBox();
+    return shapeContains(worldBox(), shape_ == Shape::Circle, point);
+}
+
+bool shapeContains(const WorldBox& w, bool circle, Vec2 point) {
     const float dx = point.x - w.cx, dy = point.y - w.cy;
-    if (shape_ == Shape::Circle) return dx * dx + dy * dy <= w.hx * w.hx;
+    if (circle) return dx * dx + dy * dy <= w.hx * w.hx;
     return std::fabs(dx) <= w.hx && std::fabs(dy) <= w.hy;
 }
 

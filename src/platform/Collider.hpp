@@ -47,5 +47,7 @@ private:
 
 // Whether two shapes meet, given their boxes in the world and whether each is a circle.
 bool shapesTouch(const WorldBox& a, bool aCircle, const WorldBox& b, bool bCircle);
+// Whether a shape, given so, holds a world point.
+bool shapeContains(const WorldBox& w, bool circle, Vec2 point);
 
 }  // namespace skypop

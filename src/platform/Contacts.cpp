@@ -258,19 +258,22 @@ void Contacts::run() {
 }
 
 GameObject* Contacts::hitTest(Vec2 point) const {
-    const Collider* best = nullptr;
+    std::uint32_t best = ObjectTable::kNone;
     float bestZ = 0;
-    for (std::size_t i = 0; i < table_.colliders.size(); ++i) {
-        const std::uint32_t slot = table_.links[i].slot;
-        const Collider* c = table_.colliders[i];
-        if ((table_.flags[i] & ObjectTable::kLive) == 0 || !c->contains(point)) continue;
-        const float z = table_.object(slot).position().z;
-        if (!best || z < bestZ || (z == bestZ && c->serial() > best->serial())) {
-            best = c;
+    for (std::uint32_t i = 0; i < table_.colliders.size(); ++i) {
+        const std::uint8_t flags = table_.flags[i];
+        if ((flags & ObjectTable::kLive) == 0 ||
+            !shapeContains(table_.boxes[i], (flags & ObjectTable::kCircle) != 0, point)) {
+            continue;
+        }
+        const float z = table_.object(table_.links[i].slot).position().z;
+        if (best == ObjectTable::kNone || z < bestZ ||
+            (z == bestZ && table_.serials[i] > table_.serials[best])) {
+            best = i;
             bestZ = z;
         }
     }
-    return best ? &best->object() : nullptr;
+    return best == ObjectTable::kNone ? nullptr : &table_.colliders[best]->object();
 }
 
 }  // namespace skypop
