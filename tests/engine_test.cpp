@@ -539,16 +539,20 @@ TEST(Engine, AReferenceToAGoneObjectReadsNullAfterANewOneTakesItsPlace) {
     EXPECT_EQ(s.objects().size(), 201u);
 }
 
+// An object named `number` with a stepper of one kind or the other, labelled alike.
+void stepper(Scene& s, int number, bool kindA) {
+    const std::string label = std::to_string(number);
+    GameObject& o = s.create(label);
+    if (kindA) {
+        o.add<StepperA>().label = label;
+    } else {
+        o.add<StepperB>().label = label;
+    }
+}
+
 TEST(Engine, PerFrameHooksRunInCreationOrderAcrossClassesAsObjectsComeAndGo) {
     World w([](Scene& s) {
-        for (int i = 0; i < 150; ++i) {
-            const std::string label = std::to_string(i);
-            if (i % 3 == 0) {
-                s.create(label).add<StepperB>().label = label;
-            } else {
-                s.create(label).add<StepperA>().label = label;
-            }
-        }
+        for (int i = 0; i < 150; ++i) stepper(s, i, i % 3 != 0);
     });
     Scene& s = w.scene();
     // Most go, in a pattern that empties whole stretches of one kind and keeps others.
@@ -556,14 +560,7 @@ TEST(Engine, PerFrameHooksRunInCreationOrderAcrossClassesAsObjectsComeAndGo) {
         if (i % 5 != 0 && i % 7 != 0) s.destroy(*s.findByName(std::to_string(i)));
     }
     w.engine.step();
-    for (int i = 150; i < 160; ++i) {
-        const std::string label = std::to_string(i);
-        if (i % 2 == 0) {
-            s.create(label).add<StepperA>().label = label;
-        } else {
-            s.create(label).add<StepperB>().label = label;
-        }
-    }
+    for (int i = 150; i < 160; ++i) stepper(s, i, i % 2 == 0);
     journal.clear();
     w.engine.step();
     std::vector<std::string> expected;
