@@ -296,10 +296,11 @@ TEST_P(RecordingTest, EveryKindOfInputReplaysFrameForFrame) {
 
     // In one frame: the controls come first, so the level is paused before the press.
     ASSERT_NE(balloon = awaitBalloon(game), nullptr);
-    game.view.press(game.engine, canvasOf(*balloon));
+    const Vec2 last = canvasOf(*balloon);
+    game.view.press(game.engine, last);
     game.engine.applicationEvent(AppEvent::FocusLost);
     game.step();
-    game.view.release(game.engine, canvasOf(*balloon));
+    game.view.release(game.engine, last);
     game.run("click Pause");
     game.step(int(Recorder::kFramesALine) + 100);
 
@@ -516,9 +517,10 @@ std::pair<std::string, Json> recordLevelPlay(const std::map<std::string, PrefVal
     game.run("load Game");
     for (int pop = 0; pop < 3; ++pop) {
         if (GameObject* balloon = awaitBalloon(game)) {
-            game.view.press(game.engine, canvasOf(*balloon));
+            const Vec2 at = canvasOf(*balloon);  // the balloon goes with its pop
+            game.view.press(game.engine, at);
             game.step();
-            game.view.release(game.engine, canvasOf(*balloon));
+            game.view.release(game.engine, at);
             game.step(37);
         }
     }
