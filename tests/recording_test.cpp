@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestFolder.hpp"
 #include "app/script/Driver.hpp"
 #include "app/script/Dump.hpp"
 #include "app/script/Recorder.hpp"
@@ -255,7 +256,7 @@ class RecordingTest : public ::testing::TestWithParam<bool> {};
 
 // Every kind of input: presses and releases at awkward canvas points (a balloon's, the pause
 // button's), focus lost, back twice, two inputs in one frame, and the driver's own lines; with
-// a seed and a frame rate the replay does not start with, and a long idle stretch.
+// a seed and a frame rate the replay does not start with.
 TEST_P(RecordingTest, EveryKindOfInputReplaysFrameForFrame) {
     EngineOptions options;
     options.seed = 11;
@@ -302,7 +303,7 @@ TEST_P(RecordingTest, EveryKindOfInputReplaysFrameForFrame) {
     game.step();
     game.view.release(game.engine, last);
     game.run("click Pause");
-    game.step(int(Recorder::kFramesALine) + 100);
+    game.step(100);
 
     const Json dump = game.finish();
     EXPECT_GE(dump["components"]["FinishWall"]["clickCount"].get<int>(), 1) << game.sink.text();
@@ -311,13 +312,26 @@ TEST_P(RecordingTest, EveryKindOfInputReplaysFrameForFrame) {
     EXPECT_EQ(countOf(text, "\npointer-up "), 3);
     EXPECT_EQ(countOf(text, "\napp focus-lost\n"), 2);
     EXPECT_EQ(countOf(text, "\napp back\n"), 2);
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("frames ")) {
-            EXPECT_LE(std::stoull(line.substr(7)), Recorder::kFramesALine) << line;
-        }
-    }
     expectSameGame(game, dump, replay(text, gameScenes()));
+}
+
+// A long stretch with no input takes lines of a minute at most, as the driver's limits like.
+TEST_P(RecordingTest, LongRunsOfFramesTakeLinesOfAMinuteAtMost) {
+    const auto empty = [] { return SceneRegistry().add("Empty", 0, [](Scene&) {}); };
+    Played game(empty(), {}, {}, GetParam());
+    game.run("load Empty");
+    game.step(2 * int(Recorder::kFramesALine) + 50);
+    game.engine.applicationEvent(AppEvent::Back);
+    game.step(10);
+    const Json dump = game.finish();
+    std::vector<std::string> runs;
+    std::istringstream lines(game.sink.text());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("frames ")) runs.push_back(line);
+    }
+    const std::string most = "frames " + std::to_string(Recorder::kFramesALine);
+    EXPECT_EQ(runs, (std::vector<std::string>{most, most, "frames 50", "frames 10"}));
+    expectSameGame(game, dump, replay(game.sink.text(), empty()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, RecordingTest, ::testing::Bool(),
@@ -471,17 +485,9 @@ TEST(Recording, CannotReplayWhileRecording) {
 }
 
 // skypop-cli itself, in a folder of the test's own that also holds the user's data folder.
-class ReplayCli : public ::testing::Test {
+class ReplayCli : public TestFolder {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("skypop-replay-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
+    ReplayCli() : TestFolder("skypop-replay") {}
     struct Run {
         int code = -1;
         std::string err;
@@ -505,8 +511,6 @@ protected:
         std::ofstream(dir / name, std::ios::binary) << text;
         return dir / name;
     }
-
-    fs::path dir;
 };
 
 // A level game with pops, recorded.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.hpp"
 #include "app/script/Driver.hpp"
 #include "menus/MenuManager.hpp"
 #include "platform/Camera.hpp"
@@ -227,17 +228,9 @@ struct Replay : Headless {
     Driver driver{engine, [this](const Json& j) { printed.push_back(j); }};
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public TestFolder {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("skypop-window-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
+    WindowTest() : TestFolder("skypop-window") {}
     fs::path writeScript(const std::string& text) {
         const fs::path script = dir / "script.txt";
         std::ofstream(script) << text;
@@ -261,8 +254,6 @@ protected:
                                  " --script /dev/stdin"),
                          dir);
     }
-
-    fs::path dir;
 };
 
 Area areaOf(const GameObject& o) {
@@ -933,17 +924,23 @@ TEST_F(WindowTest, AGamePlayedWithRecordReplaysInTheDriverToTheSameDump) {
 
 // A game played freely in real time is recorded up to its end (the window closed, here by
 // SIGTERM) with its final dump, and up to its last frame when the program is killed outright.
+// The signal comes once the recording has run 30 frames (or after a minute), however slowly
+// the build starts.
 TEST_F(WindowTest, FreePlayIsRecordedUpToItsEndOrItsKill) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    for (const char* signal : {"TERM", "KILL"}) {
+    for (const std::string signal : {"TERM", "KILL"}) {
         SCOPED_TRACE(signal);
-        const fs::path recording = dir / (std::string(signal) + ".txt");
+        const fs::path recording = dir / (signal + ".txt");
         const fs::path dump = recording.string() + ".dump.json";
-        shell(underXvfb("timeout -s " + std::string(signal) + " 3 " +
-                            desktop("--memory --seed 7 --windowed 1280x720 --record '" +
-                                    recording.string() + "'"),
-                        dir),
-              dir);
+        const fs::path play = dir / "play.sh";
+        std::ofstream(play) << desktop("--memory --seed 7 --windowed 1280x720 --record '" +
+                                       recording.string() + "'")
+                            << " &\npid=$!\nn=0\n"
+                            << "until grep -Eq '^frames ([3-9][0-9]|[0-9]{3,})$' '"
+                            << recording.string() << "' 2>/dev/null || [ $n -ge 600 ]; do\n"
+                            << "    sleep 0.1; n=$((n + 1))\ndone\n"
+                            << "kill -s " << signal << " $pid\nwait $pid\n";
+        shell(underXvfb("sh '" + play.string() + "'", dir), dir);
         const Outcome replayed =
             shell("'" + std::string(SKYPOP_CLI) + "' '" + recording.string() + "'", dir);
         ASSERT_EQ(replayed.code, 0) << replayed.err;
@@ -951,7 +948,7 @@ TEST_F(WindowTest, FreePlayIsRecordedUpToItsEndOrItsKill) {
         ASSERT_TRUE(last.is_object()) << readAll(recording);
         EXPECT_EQ(last["scene"], "Menu");
         EXPECT_GE(last["frame"].get<int>(), 30) << readAll(recording);
-        if (std::string(signal) == "TERM") {
+        if (signal == "TERM") {
             EXPECT_EQ(readJson(dump), last);
         } else {
             EXPECT_FALSE(fs::exists(dump));

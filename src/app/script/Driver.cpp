@@ -163,7 +163,8 @@ void Driver::addBuiltins() {
         {"ads", &Driver::ads,
          "ads fill KIND [N] | ads fail KIND MESSAGE | ads close | ads reward TYPE AMOUNT | "
          "ads leave",
-         "drive the simulated ad network (KIND: banner, interstitial, rewarded, all)"},
+         "drive the simulated ad network (KIND: banner, interstitial, rewarded, all; N: the "
+         "one advert at that place among its kind)"},
         {"app", &Driver::app, "app focus-lost|focus-regained|back",
          "an application event for the next frame (no frame runs)"},
         {"pointer-down", &Driver::pointerDown, "pointer-down X Y",

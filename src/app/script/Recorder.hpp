@@ -13,7 +13,9 @@
 // pipe) the count is written once the run of frames ends.
 //
 // The front end owns the output: the desktop a file, the browser a buffer it offers for
-// download. finish() gives the final dump, which a replay prints at its end.
+// download. On an output that can seek, the text so far is a whole recording between any two
+// frames, whose replay ends in that moment's dump (dumpState), so it can be saved mid-game.
+// finish() gives the final dump, which a replay prints at its end.
 
 #include <cstdint>
 #include <filesystem>
