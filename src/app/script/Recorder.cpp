@@ -1,5 +1,6 @@
 #include "app/script/Recorder.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <ostream>
@@ -50,8 +51,11 @@ Recorder::~Recorder() {
 
 void Recorder::writeOpening(const RecordingSetup& setup) {
     const auto& keys = engine_->prefs().all();
+    std::string store = setup.store;  // a line break in a path would end the comment
+    std::replace_if(
+        store.begin(), store.end(), [](char c) { return c == '\n' || c == '\r'; }, '?');
     out_ << "# Skypop recording: replay it with skypop-cli FILE (README.md, \"Recordings\").\n"
-         << "# It started from the store " << setup.store << ", which held " << keys.size()
+         << "# It started from the store " << store << ", which held " << keys.size()
          << (keys.size() == 1 ? " key.\n" : " keys.\n");
     out_ << "recording seed " << setup.seed << " frame-rate " << shortest(setup.frameRate)
          << " ads " << (setup.ads == AdMode::Manual ? "manual" : "auto") << "\n";
