@@ -972,9 +972,9 @@ TEST_F(WindowTest, ScreenshotNeedsAFile) {
 
 // These two need no display: options are read before the window opens.
 TEST_F(WindowTest, BadOptionExitsWithTwo) {
-    for (const char* arguments :
-         {"--windowed 12x", "--ads sometimes", "--frame-rate 0", "--frame-rate nan",
-          "--frame-rate 1e300", "--seed -1", "--prefs ''", "--script /", "--nonsense"}) {
+    for (const char* arguments : {"--windowed 12x", "--ads sometimes", "--frame-rate 0",
+                                  "--frame-rate nan", "--frame-rate 1e300", "--seed -1",
+                                  "--prefs ''", "--script /", "--record /", "--nonsense"}) {
         const Outcome run = shell(desktop(arguments), dir);
         EXPECT_EQ(run.code, 2) << arguments;
         EXPECT_FALSE(run.err.empty()) << arguments;
