@@ -77,11 +77,12 @@ sanitize-test: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# ThreadSanitizer over the advert tests: the ad network's worker thread and the game's.
+# ThreadSanitizer over the advert tests and the recordings: the ad network's worker thread and
+# the game's.
 tsan-test: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
-	for t in ads_test adverts_test; do \
+	for t in ads_test adverts_test recording_test; do \
 		TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/tests/$$t || exit 1; \
 	done
 

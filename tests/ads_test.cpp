@@ -681,14 +681,16 @@ TEST(AdLifetimes, ObjectsOutlivingTheNetworkAreSafeAndPostNothing) {
 
 // ---------------------------------------------------------------- auto mode
 
-// Drains the queue, as the frame loop does, until `done` holds. The deadline only keeps a
-// broken build from hanging; nothing here depends on how fast the worker is.
+// Takes the worker's answers in and drains the queue, as each frame begins, until `done`
+// holds. The deadline only keeps a broken build from hanging; nothing here depends on how fast
+// the worker is.
 template <class Done>
-bool drainUntil(MainThreadQueue& queue, Done done) {
+bool drainUntil(AdNetwork& ads, MainThreadQueue& queue, Done done) {
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(1ms);
+        ads.takeAnswers();
         queue.drain();
     }
     return true;
@@ -717,14 +719,26 @@ TEST_F(AutoAds, LoadsFinishByThemselvesAndEventsArriveOnTheMainThread) {
     inter->load({});
     video.load({}, "video");
 
-    ASSERT_TRUE(
-        drainUntil(queue, [&] { return loaded == 1 && inter->isLoaded() && banner->hasAdvert(); }));
+    ASSERT_TRUE(drainUntil(
+        ads, queue, [&] { return loaded == 1 && inter->isLoaded() && banner->hasAdvert(); }));
     EXPECT_FALSE(offThread);
 
     // The worker, idle since, wakes for a later load.
     video.load({}, "video");
-    ASSERT_TRUE(drainUntil(queue, [&] { return loaded == 2; }));
+    ASSERT_TRUE(drainUntil(ads, queue, [&] { return loaded == 2; }));
     EXPECT_FALSE(offThread);
+}
+
+// The game's state changes between frames only, where a recording can place it: a load the
+// worker has answered stays under way until the main thread takes the answer in.
+TEST_F(AutoAds, AnswersChangeNothingUntilTheMainThreadTakesThemIn) {
+    ads.setWorkerDelay(0ms);
+    auto inter = ads.createInterstitial("inter");
+    inter->load({});
+    std::this_thread::sleep_for(20ms);
+    queue.drain();
+    EXPECT_EQ(inter->state(), AdState::Loading);
+    ASSERT_TRUE(drainUntil(ads, queue, [&] { return inter->isLoaded(); }));
 }
 
 TEST_F(AutoAds, FailingUnitsFailAfterTheDelay) {
@@ -733,16 +747,16 @@ TEST_F(AutoAds, FailingUnitsFailAfterTheDelay) {
     auto inter = ads.createInterstitial("");
     inter->load({});
     video.load({}, "fail-video");
-    ASSERT_TRUE(drainUntil(queue, [&] { return !events.empty(); }));
+    ASSERT_TRUE(drainUntil(ads, queue, [&] { return !events.empty(); }));
     EXPECT_EQ(events, std::vector<std::string>{"failed No fill for unit fail-video"});
-    ASSERT_TRUE(drainUntil(queue, [&] { return inter->state() == AdState::Failed; }));
+    ASSERT_TRUE(drainUntil(ads, queue, [&] { return inter->state() == AdState::Failed; }));
 }
 
 TEST_F(AutoAds, FrontEndClosesAndRewardsTheVideo) {
     std::vector<std::string> events;
     recordVideo(video, events);
     video.load({}, "video");
-    ASSERT_TRUE(drainUntil(queue, [&] { return video.isLoaded(); }));
+    ASSERT_TRUE(drainUntil(ads, queue, [&] { return video.isLoaded(); }));
     video.show();
     EXPECT_FALSE(ads.reward("coins", 10));
     EXPECT_FALSE(ads.close());
@@ -785,6 +799,7 @@ TEST(AutoAdLifetimes, DestroyingViewsAndNetworksWhileTheWorkerFinishesLoadsIsSaf
         network.rewardedVideo().load({}, "video");
         banner->destroy();
         (void)network.dump();
+        network.takeAnswers();
         queue.drain();
         (void)inter->state();
     }

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "TestFolder.hpp"
+
 namespace skypop {
 namespace {
 
@@ -26,17 +28,9 @@ struct Outcome {
     std::string err;
 };
 
-class DesktopProgram : public ::testing::Test {
+class DesktopProgram : public TestFolder {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("skypop-desktop-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
+    DesktopProgram() : TestFolder("skypop-desktop") {}
     // The program with no display in its environment; `timeout` ends it (code 124) should it
     // run on unseen. The sanitizers' leak check is off: SDL's libraries keep what they load.
     Outcome run(const std::string& environment, const std::string& arguments) const {
@@ -49,7 +43,6 @@ protected:
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(err)};
     }
-    fs::path dir;
 };
 
 TEST_F(DesktopProgram, WithoutADisplayItSaysSoAndStops) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.hpp"
 #include "app/script/Driver.hpp"
 #include "menus/MenuManager.hpp"
 #include "platform/Camera.hpp"
@@ -227,17 +228,9 @@ struct Replay : Headless {
     Driver driver{engine, [this](const Json& j) { printed.push_back(j); }};
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public TestFolder {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("skypop-window-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
+    WindowTest() : TestFolder("skypop-window") {}
     fs::path writeScript(const std::string& text) {
         const fs::path script = dir / "script.txt";
         std::ofstream(script) << text;
@@ -256,13 +249,11 @@ protected:
 
     // The desktop program reading its script from a pipe (see LiveWindow), ads "manual" or
     // "auto".
-    std::string liveDesktop(const std::string& ads) const {
-        return underXvfb(
-            desktop("--memory --seed 7 --windowed 1280x720 --ads " + ads + " --script /dev/stdin"),
-            dir);
+    std::string liveDesktop(const std::string& ads, const std::string& more = "") const {
+        return underXvfb(desktop("--memory --seed 7 --windowed 1280x720 --ads " + ads + " " + more +
+                                 " --script /dev/stdin"),
+                         dir);
     }
-
-    fs::path dir;
 };
 
 Area areaOf(const GameObject& o) {
@@ -834,6 +825,137 @@ TEST_F(WindowTest, AutoModeWatchesARewardedVideoToItsReward) {
     }
 }
 
+// Where the player's mouse presses the middle of a control of the level scene.
+WindowPoint controlPoint(const std::string& name) {
+    Replay scene;
+    scene.play("load Game\n");
+    const GameObject* control = scene.engine.scene()->findByName(name);
+    if (!control || !control->get<Layout>()) return {-1, -1};
+    const Vec2 centre = control->get<Layout>()->centre;
+    return {int(centre.x * kPixelsPerCanvas), int(centre.y * kPixelsPerCanvas)};
+}
+
+Json readJson(const fs::path& file) {
+    return Json::parse(readAll(file), nullptr, false);
+}
+
+// The game in the window is played by the window's own mouse, keyboard and focus events, with
+// the ad network's worker running, and recorded; the driver replays the recording to the very
+// dump the window was left in.
+TEST_F(WindowTest, AGamePlayedWithRecordReplaysInTheDriverToTheSameDump) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path recording = dir / "game.txt";
+    LiveWindow window(liveDesktop("auto", "--record '" + recording.string() + "'"), dir);
+    const auto click = [&window](WindowPoint p, int held) {
+        const std::string at = std::to_string(p.x) + " " + std::to_string(p.y);
+        window.send("window mouse-down " + at);
+        if (held > 0) window.send("frames " + std::to_string(held));
+        window.send("window mouse-up " + at);
+        window.send("frames 1");
+    };
+    const WindowPoint pause = controlPoint("Pause"), bomb = controlPoint("BombCount button");
+    ASSERT_GE(pause.x, 0);
+    ASSERT_GE(bomb.x, 0);
+    const auto running = [&window] {
+        return window.dump()["components"]["Spawner"]["gameState"].get<bool>();
+    };
+    const auto popOne = [&window, &click] {
+        for (int tries = 0; tries < 60; ++tries) {
+            const Json state = window.dump();
+            if (!state.is_object()) return false;
+            if (const auto balloon = clickableBalloon(state)) {
+                click(fromWorld(balloon->x, balloon->y), 0);
+                return true;
+            }
+            window.send("frames 10");
+        }
+        return false;
+    };
+
+    window.send("load Game");
+    window.send("wait 2");  // in real time: the worker answers the banner's load meanwhile
+    ASSERT_TRUE(popOne()) << readAll(dir / "stderr.txt");
+    click(pause, 4);
+    window.send("frames 20");
+    EXPECT_FALSE(running());
+    click(pause, 2);
+    EXPECT_TRUE(running());
+    window.send("window focus-lost");
+    window.send("frames 10");
+    EXPECT_FALSE(running());
+    window.send("window focus-gained");
+    click(pause, 1);
+    window.send("window key escape");  // the quit panel asks, and pauses meanwhile
+    window.send("frames 10");
+    EXPECT_FALSE(running());
+    window.send("window key escape");
+    window.send("frames 2");
+    EXPECT_TRUE(running());
+    ASSERT_TRUE(popOne());
+    click(bomb, 3);
+    window.send("frames 70");  // the field is cleared a second later
+    Json state;
+    for (int pops = 0; pops < 40; ++pops) {
+        state = window.dump();
+        if (activeObject(state, "Pnlvictorius")) break;
+        ASSERT_TRUE(popOne()) << "no balloon to pop";
+    }
+    ASSERT_TRUE(activeObject(state, "Pnlvictorius")) << "level 1 was not won";
+    window.send("frames 30");
+    state = window.dump();
+    ASSERT_EQ(window.finish(), 0) << readAll(dir / "stderr.txt");
+    EXPECT_EQ(state["components"]["GameManager"]["BombCount"]["text"], "0");
+    EXPECT_EQ(state["prefs"]["MaxLevel"], 2);
+
+    // The window left its final dump beside the recording: the state it was left in.
+    const Json left = readJson(fs::path(recording.string() + ".dump.json"));
+    EXPECT_EQ(left, state);
+    const std::string text = readAll(recording);
+    for (const char* line : {"\nrecording seed 7 frame-rate 60 ads auto\n", "\nload Game\n",
+                             "\npointer-down ", "\npointer-up ", "\napp focus-lost\n",
+                             "\napp focus-regained\n", "\napp back\n", "\nads fill banner 1\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+    const Outcome replayed =
+        shell("'" + std::string(SKYPOP_CLI) + "' '" + recording.string() + "'", dir);
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_EQ(lastJsonLine(replayed.out), left);
+}
+
+// A game played freely in real time is recorded up to its end (the window closed, here by
+// SIGTERM) with its final dump, and up to its last frame when the program is killed outright.
+// The signal comes once the recording has run 30 frames (or after a minute), however slowly
+// the build starts.
+TEST_F(WindowTest, FreePlayIsRecordedUpToItsEndOrItsKill) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    for (const std::string signal : {"TERM", "KILL"}) {
+        SCOPED_TRACE(signal);
+        const fs::path recording = dir / (signal + ".txt");
+        const fs::path dump = recording.string() + ".dump.json";
+        const fs::path play = dir / "play.sh";
+        std::ofstream(play) << desktop("--memory --seed 7 --windowed 1280x720 --record '" +
+                                       recording.string() + "'")
+                            << " &\npid=$!\nn=0\n"
+                            << "until grep -Eq '^frames ([3-9][0-9]|[0-9]{3,})$' '"
+                            << recording.string() << "' 2>/dev/null || [ $n -ge 600 ]; do\n"
+                            << "    sleep 0.1; n=$((n + 1))\ndone\n"
+                            << "kill -s " << signal << " $pid\nwait $pid\n";
+        shell(underXvfb("sh '" + play.string() + "'", dir), dir);
+        const Outcome replayed =
+            shell("'" + std::string(SKYPOP_CLI) + "' '" + recording.string() + "'", dir);
+        ASSERT_EQ(replayed.code, 0) << replayed.err;
+        const Json last = lastJsonLine(replayed.out);
+        ASSERT_TRUE(last.is_object()) << readAll(recording);
+        EXPECT_EQ(last["scene"], "Menu");
+        EXPECT_GE(last["frame"].get<int>(), 30) << readAll(recording);
+        if (signal == "TERM") {
+            EXPECT_EQ(readJson(dump), last);
+        } else {
+            EXPECT_FALSE(fs::exists(dump));
+        }
+    }
+}
+
 TEST_F(WindowTest, BadScriptLineExitsWithTwo) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     const Outcome run = runScripted("load Game\nfly away\n");
@@ -850,9 +972,9 @@ TEST_F(WindowTest, ScreenshotNeedsAFile) {
 
 // These two need no display: options are read before the window opens.
 TEST_F(WindowTest, BadOptionExitsWithTwo) {
-    for (const char* arguments :
-         {"--windowed 12x", "--ads sometimes", "--frame-rate 0", "--frame-rate nan",
-          "--frame-rate 1e300", "--seed -1", "--prefs ''", "--script /", "--nonsense"}) {
+    for (const char* arguments : {"--windowed 12x", "--ads sometimes", "--frame-rate 0",
+                                  "--frame-rate nan", "--frame-rate 1e300", "--seed -1",
+                                  "--prefs ''", "--script /", "--record /", "--nonsense"}) {
         const Outcome run = shell(desktop(arguments), dir);
         EXPECT_EQ(run.code, 2) << arguments;
         EXPECT_FALSE(run.err.empty()) << arguments;

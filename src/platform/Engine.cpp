@@ -25,6 +25,7 @@ Engine::~Engine() {
 bool Engine::loadScene(std::string_view name) {
     if (!scenes_.byName(name)) return false;
     pendingLoad_ = std::string(name);
+    if (listener_ && !stepping_) listener_->sceneLoadAsked(name);
     return true;
 }
 
@@ -39,7 +40,23 @@ void Engine::setFrameDuration(double seconds) {
     frameDuration_ = seconds;
 }
 
+void Engine::setInputListener(InputListener* listener) {
+    listener_ = listener;
+    ads_->setListener(listener);
+}
+
+bool Engine::setAdMode(AdMode mode) {
+    if (frame_ > 0 || scene_) return false;
+    ads_ = std::make_unique<AdNetwork>(queue_, mode);
+    ads_->setListener(listener_);
+    return true;
+}
+
 void Engine::step() {
+    // The worker's answers land between frames, as a script's ad commands do.
+    ads_->takeAnswers();
+    if (listener_) listener_->frameBegins();
+    stepping_ = true;
     ++frame_;
     events_.clear();
     // Multiplying keeps game time free of the drift that adding sixtieths would build up.
@@ -56,6 +73,7 @@ void Engine::step() {
     if (pendingLoad_) finishLoad();
     audio_.advance(time_);
     prefs_.commit();
+    stepping_ = false;
 }
 
 void Engine::finishLoad() {
@@ -88,6 +106,7 @@ void Engine::runInput() {
 }
 
 void Engine::applicationEvent(AppEvent event) {
+    if (listener_) listener_->applicationEvent(event);
     controls_.push_back([this, event] {
         if (scene_) scene_->applicationEvent(event);
     });
@@ -170,6 +189,7 @@ void Engine::tapCanvas(Vec2 point) {
 }
 
 void Engine::pointerDown(Vec2 point) {
+    if (listener_) listener_->pointerDown(point);
     taps_.push_back([this, point] {
         if (!scene_) return;
         if (GameObject* ui = scene_->hitTestUi(point)) {
@@ -184,6 +204,7 @@ void Engine::pointerDown(Vec2 point) {
 }
 
 void Engine::pointerUp(Vec2 point) {
+    if (listener_) listener_->pointerUp(point);
     taps_.push_back([this, point] {
         GameObject* pressed = pressed_.get();
         pressed_ = {};

@@ -7,7 +7,7 @@
 // hears focus lost when one comes on screen and focus regained when it has gone, with the
 // frame's input.
 // Front ends hand it input and application events, and read what each frame did from its
-// events (see Events.hpp).
+// events (see Events.hpp); a recording hears all that decides the game (InputListener.hpp).
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +19,7 @@
 
 #include "platform/Audio.hpp"
 #include "platform/Events.hpp"
+#include "platform/InputListener.hpp"
 #include "platform/Log.hpp"
 #include "platform/MainThreadQueue.hpp"
 #include "platform/PrefStore.hpp"
@@ -77,6 +78,13 @@ public:
     std::uint64_t frameCount() const { return frame_; }
     void setFrameDuration(double seconds);
 
+    // Told of every frame and of all the input and advertiser commands it takes in (null:
+    // nobody). Main thread; the listener must outlive its use.
+    void setInputListener(InputListener* listener);
+    // Starts the ad network afresh in another mode; only before the first frame, while no
+    // scene holds any advert (false otherwise).
+    bool setAdMode(AdMode mode);
+
     Random& random() { return random_; }
     Log& log() { return log_; }
     PrefStore& prefs() { return prefs_; }
@@ -123,6 +131,8 @@ private:
     std::uint64_t lastObjectId_ = 0;
     bool quitRequested_ = false;
     bool advertCovers_ = false;  // the scene has been told a full-screen advert covers it
+    InputListener* listener_ = nullptr;
+    bool stepping_ = false;  // a load asked for meanwhile is the game's own, not input
 };
 
 }  // namespace skypop

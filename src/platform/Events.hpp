@@ -12,6 +12,7 @@
 // other input, to every live component that overrides Component::onApplicationEvent.
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/Sprite.hpp"
 #include "platform/Vec.hpp"
@@ -37,5 +38,21 @@ enum class AppEvent : std::uint8_t {
     FocusRegained,  // it came back
     Back,           // Escape on the desktop, the back gesture on a phone
 };
+
+inline constexpr AppEvent kAppEvents[] = {AppEvent::FocusLost, AppEvent::FocusRegained,
+                                          AppEvent::Back};
+
+// As the driver's `app` command names them.
+constexpr std::string_view appEventName(AppEvent event) {
+    switch (event) {
+        case AppEvent::FocusLost:
+            return "focus-lost";
+        case AppEvent::FocusRegained:
+            return "focus-regained";
+        case AppEvent::Back:
+            return "back";
+    }
+    return "back";
+}
 
 }  // namespace skypop

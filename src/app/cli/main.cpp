@@ -13,6 +13,7 @@
 
 #include "app/script/CommandLine.hpp"
 #include "app/script/Driver.hpp"
+#include "app/script/Recorder.hpp"
 #include "platform/Engine.hpp"
 #include "platform/PrefStore.hpp"
 #include "scenes/Scenes.hpp"
@@ -109,6 +110,9 @@ int main(int argc, char** argv) {
     Options options;
     if (const auto code = parseOptions(argc, argv, options)) return *code;
     catchStopSignals();
+    // A replay never plays into the player's own progress unless asked to.
+    if (options.prefsFile.empty() && !options.script.empty() && skypop::isRecording(options.script))
+        options.memory = true;
     if (options.script.empty()) return runDriver(options, std::cin, isatty(STDIN_FILENO) != 0);
     std::ifstream script;
     if (const auto error = skypop::openScript(options.script, script)) {

@@ -34,6 +34,10 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o)
     app.add_option("--script", o.script, "run driver commands from FILE (plus: screenshot FILE)")
         ->type_name("FILE");
     app.add_flag("--stay", o.stay, "keep the window open when the script has ended");
+    app.add_option("--record", o.record,
+                   "write the game to FILE as a driver script as it is played, and its final "
+                   "dump to FILE.dump.json")
+        ->type_name("FILE");
     app.footer(kCommandsHint);
     auto* prefs = app.add_option("--prefs", o.prefsFile, "SQLite store to use")
                       ->type_name("FILE")

@@ -12,6 +12,7 @@ namespace skypop {
 struct DesktopOptions {
     std::string script;  // empty: play, no script
     bool stay = false;   // keep the window open after the script
+    std::string record;  // empty: no recording
     std::string prefsFile;
     bool memory = false;
     std::uint32_t seed = 5489u;

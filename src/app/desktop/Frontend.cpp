@@ -1,6 +1,7 @@
 #include "app/desktop/Frontend.hpp"
 
 #include <algorithm>
+#include <sstream>
 
 #include "platform/Engine.hpp"
 
@@ -88,6 +89,36 @@ std::optional<std::string> Frontend::screenshot(const std::filesystem::path& pat
     auto failure = window_.screenshot(path);
     window_.present();
     return failure;
+}
+
+std::optional<std::string> Frontend::windowEvent(std::string_view words) {
+    std::istringstream in{std::string(words)};
+    std::string what, rest;
+    in >> what;
+    SDL_Event e{};
+    if (what == "mouse-down" || what == "mouse-up") {
+        int x = 0, y = 0;
+        if (!(in >> x >> y)) return "usage: window " + what + " X Y (window pixels)";
+        e.type = what == "mouse-down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    } else if (what == "key") {
+        in >> rest;
+        if (rest != "escape") return "usage: window key escape";
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_ESCAPE;
+    } else if (what == "focus-lost" || what == "focus-gained") {
+        e.type = SDL_WINDOWEVENT;
+        e.window.event =
+            what == "focus-lost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+    } else {
+        return "usage: window mouse-down X Y | mouse-up X Y | key escape | focus-lost | "
+               "focus-gained";
+    }
+    if (in >> rest) return "window " + what + ": too many words";
+    handle(e);
+    return std::nullopt;
 }
 
 // Waits out the rest of one display refresh where presenting did not (no vsync, or a virtual

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/desktop/FrameDrawer.hpp"
 #include "app/desktop/Window.hpp"
@@ -41,6 +42,10 @@ public:
     void drawFrame();
     // Draws the current state and writes it as a PNG.
     std::optional<std::string> screenshot(const std::filesystem::path& path);
+    // The script's `window` command: a window event, handled as the player's own would be
+    // ("mouse-down X Y", "mouse-up X Y" at window pixels, "key escape", "focus-lost",
+    // "focus-gained"). Returns why the words name none.
+    std::optional<std::string> windowEvent(std::string_view words);
 
 private:
     void handle(const SDL_Event& event);

@@ -54,7 +54,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(const ClipBank& clips,
             return nullptr;
         }
     }
-    std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice());
+    std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice(clips));
     if (!device->convert(clips, error)) return nullptr;
     device->voiceOfChannel_.assign(std::size_t(Mix_AllocateChannels(kFirstChannels)), 0);
     return device;
@@ -116,6 +116,7 @@ int MixerAudioDevice::channelFor(int voice) {
 }
 
 void MixerAudioDevice::play(int voice, const std::string& clip, bool loop) {
+    byGameTime_.play(voice, clip, loop);
     auto it = sounds_.find(clip);
     if (it == sounds_.end() || !it->second.chunk) return;
     const int channel = channelFor(voice);
@@ -124,13 +125,17 @@ void MixerAudioDevice::play(int voice, const std::string& clip, bool loop) {
 }
 
 void MixerAudioDevice::stop(int voice) {
+    byGameTime_.stop(voice);
     if (auto it = channelOfVoice_.find(voice); it != channelOfVoice_.end())
         Mix_HaltChannel(it->second);
 }
 
 bool MixerAudioDevice::isPlaying(int voice) const {
-    auto it = channelOfVoice_.find(voice);
-    return it != channelOfVoice_.end() && Mix_Playing(it->second) != 0;
+    return byGameTime_.isPlaying(voice);
+}
+
+void MixerAudioDevice::advance(double now) {
+    byGameTime_.advance(now);
 }
 
 }  // namespace skypop

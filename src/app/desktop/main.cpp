@@ -16,6 +16,8 @@
 #include "app/desktop/Window.hpp"
 #include "app/script/CommandLine.hpp"
 #include "app/script/Driver.hpp"
+#include "app/script/Dump.hpp"
+#include "app/script/Recorder.hpp"
 #include "platform/Engine.hpp"
 #include "platform/PrefStore.hpp"
 #include "platform/Text.hpp"
@@ -28,10 +30,13 @@ using namespace skypop;
 // The scene the game opens on: the main menu.
 constexpr const char* kFirstScene = "Menu";
 
+std::filesystem::path storePath(const DesktopOptions& o) {
+    return o.prefsFile.empty() ? defaultPrefsPath() : std::filesystem::path(o.prefsFile);
+}
+
 std::unique_ptr<PrefStore> openStore(const DesktopOptions& o) {
     if (o.memory) return std::make_unique<MemoryPrefStore>();
-    return openSqlitePrefStore(o.prefsFile.empty() ? defaultPrefsPath()
-                                                   : std::filesystem::path(o.prefsFile));
+    return openSqlitePrefStore(storePath(o));
 }
 
 // SDL2_mixer where an audio device opens; silence (with one note) where none does.
@@ -54,8 +59,9 @@ std::unique_ptr<Fonts> openFonts() {
 }
 
 // Runs the script with a frame drawn after every command; 0, or 2 for a bad line.
-int runScript(std::istream& script, Engine& engine, Frontend& frontend) {
+int runScript(std::istream& script, Engine& engine, Frontend& frontend, Recorder* recorder) {
     Driver driver(engine, Driver::printTo(std::cout));
+    driver.setRecorder(recorder);
     driver.addCommand(
         "screenshot",
         [&frontend](std::string_view file) -> std::optional<std::string> {
@@ -85,6 +91,11 @@ int runScript(std::istream& script, Engine& engine, Frontend& frontend) {
             return std::nullopt;
         },
         "press X Y", "press and release at a canvas point, as the mouse does");
+    driver.addCommand(
+        "window", [&frontend](std::string_view words) { return frontend.windowEvent(words); },
+        "window EVENT",
+        "one window event as the player's own: mouse-down X Y, mouse-up X Y (window pixels), "
+        "key escape, focus-lost, focus-gained");
     driver.setInterrupt([&frontend] { return !frontend.pumpWhileScripted() || !std::cout; });
     const auto drawn = [&frontend] {
         frontend.afterStep();
@@ -126,7 +137,51 @@ struct Sdl {
     }
 };
 
+// --record FILE: the game in FILE as it is played, and its final dump beside it.
+class RecordingFile {
+public:
+    // False, with the message printed, when the file cannot be written.
+    bool open(const DesktopOptions& o) {
+        path_ = o.record;
+        out_.open(path_, std::ios::out | std::ios::trunc);
+        if (out_) return true;
+        std::cerr << "skypop: cannot write the recording '" << o.record << "'\n";
+        return false;
+    }
+    // Before the first frame.
+    void start(Engine& engine, const DesktopOptions& o) {
+        RecordingSetup setup{o.seed, o.frameRate, o.ads,
+                             o.memory ? "in memory (--memory)" : "'" + storePath(o).string() + "'"};
+        recorder_.emplace(engine, out_, setup);
+        if (const int lost = recorder_->leftOut(); lost > 0) {
+            std::cerr << "skypop: the recording leaves out " << lost
+                      << " stored key(s) no script line can hold; its replay parts from the game\n";
+        }
+    }
+    Recorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
+    // Ends the recording and writes the final dump as FILE.dump.json.
+    void finish() {
+        if (!recorder_) return;
+        const Json dump = recorder_->finish();
+        std::filesystem::path dumpPath = path_;
+        dumpPath += ".dump.json";
+        std::ofstream out(dumpPath, std::ios::out | std::ios::trunc);
+        out << jsonLine(dump) << "\n";
+        if (!out.flush() || !out_.flush()) {
+            std::cerr << "skypop: the recording or its dump '" << dumpPath.string()
+                      << "' could not be written in full\n";
+        }
+    }
+
+private:
+    std::filesystem::path path_;
+    std::ofstream out_;
+    std::optional<Recorder> recorder_;
+};
+
 int play(const DesktopOptions& options, std::istream* script) {
+    RecordingFile recording;
+    if (!options.record.empty() && !recording.open(options)) return 2;
     if (!offerOnlyVisibleDrivers() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "skypop: no display (" << SDL_GetError() << ").\n"
                   << "Run it in a desktop session, or under a virtual display:\n"
@@ -154,14 +209,21 @@ int play(const DesktopOptions& options, std::istream* script) {
     // handlers run, the store commits) while both still exist.
     Engine engine(scenes, *store, *audio, engineOptions);
     Frontend frontend(*window, engine, fonts.get());
+    if (!options.record.empty()) recording.start(engine, options);
 
-    if (script) {
-        if (const int code = runScript(*script, engine, frontend); code != 0) return code;
-        if (!options.stay || frontend.closed() || engine.quitRequested()) return 0;
-    }
-    if (!engine.scene()) engine.loadScene(kFirstScene);
-    frontend.run();
-    return 0;
+    const int code = [&] {
+        if (script) {
+            const int scripted = runScript(*script, engine, frontend, recording.recorder());
+            if (scripted != 0) return scripted;
+            if (!options.stay || frontend.closed() || engine.quitRequested()) return 0;
+        }
+        if (!engine.scene()) engine.loadScene(kFirstScene);
+        frontend.run();
+        return 0;
+    }();
+    // Before the engine tears its scene down: the dump is the game as it was left.
+    recording.finish();
+    return code;
 }
 
 }  // namespace
@@ -169,6 +231,9 @@ int play(const DesktopOptions& options, std::istream* script) {
 int main(int argc, char** argv) {
     DesktopOptions options;
     if (const auto code = parseDesktopOptions(argc, argv, options)) return *code;
+    // A replay never plays into the player's own progress unless asked to.
+    if (options.prefsFile.empty() && !options.script.empty() && isRecording(options.script))
+        options.memory = true;
     if (options.script.empty()) return play(options, nullptr);
     std::ifstream script;
     if (const auto error = openScript(options.script, script)) {

@@ -6,7 +6,9 @@
 #include <ostream>
 #include <vector>
 
+#include "app/script/CommandLine.hpp"
 #include "app/script/Dump.hpp"
+#include "app/script/Recorder.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Text.hpp"
 #include "platform/Ui.hpp"
@@ -99,6 +101,23 @@ Result resolveClass(std::string_view target, std::string_view form, const ClassI
     return std::nullopt;
 }
 
+// A canvas point, x across and y down, or why the words are none. A float written in its
+// shortest digits reads back as the very same float.
+Result parseCanvasPoint(std::string_view form, std::string_view args, Vec2& p) {
+    const auto w = words(args);
+    if (w.size() != 2) return usage(form);
+    float* const sides[] = {&p.x, &p.y};
+    for (int i = 0; i < 2; ++i) {
+        const auto value = parseNumberIn(w[i], -kMostCoordinate, kMostCoordinate);
+        if (!value) {
+            return notA("a canvas coordinate " + rangeText(-kMostCoordinate, kMostCoordinate),
+                        w[i]);
+        }
+        *sides[i] = static_cast<float>(*value);
+    }
+    return std::nullopt;
+}
+
 Result noInstance(const ClassInfo& cls) {
     return "no live " + cls.name + " in the scene";
 }
@@ -142,8 +161,20 @@ void Driver::addBuiltins() {
         {"prefs", &Driver::prefs, "prefs set KEY int V | prefs set KEY text T",
          "write the store and commit at once"},
         {"ads", &Driver::ads,
-         "ads fill KIND | ads fail KIND MESSAGE | ads close | ads reward TYPE AMOUNT | ads leave",
-         "drive the simulated ad network (KIND: banner, interstitial, rewarded, all)"},
+         "ads fill KIND [N] | ads fail KIND MESSAGE | ads close | ads reward TYPE AMOUNT | "
+         "ads leave",
+         "drive the simulated ad network (KIND: banner, interstitial, rewarded, all; N: the "
+         "one advert at that place among its kind)"},
+        {"app", &Driver::app, "app focus-lost|focus-regained|back",
+         "an application event for the next frame (no frame runs)"},
+        {"pointer-down", &Driver::pointerDown, "pointer-down X Y",
+         "a press at a canvas point (x 0..1920, y 0..1080 down) for the next frame, past any "
+         "advert"},
+        {"pointer-up", &Driver::pointerUp, "pointer-up X Y",
+         "its release at a canvas point for the next frame: a button pressed and released is "
+         "clicked"},
+        {"recording", &Driver::recording, "recording seed N frame-rate HZ ads manual|auto",
+         "the first line of a recording: set the game up as the recorded program was"},
         {"dump", &Driver::dump, "dump", "print the state of the game"},
         {"log", &Driver::log, "log", "print the debug lines written since the last log"},
         {"help", &Driver::help, "help", "print the commands and the scenes"},
@@ -182,11 +213,19 @@ int Driver::runScript(std::istream& in, std::ostream& errors, bool stopOnError,
             errors << "line " << number << ": the script cannot be read" << std::endl;
             return 2;
         }
+        // A recording is written a line at a time: one that ends without its line break was
+        // being written when the program stopped.
+        if (replaying_ && in.eof()) {
+            errors << "line " << number << ": cut off before its end; the replay stops here"
+                   << std::endl;
+            break;
+        }
         if (const Result error = run(line)) {
             errors << "line " << number << ": " << *error << std::endl;
             if (stopOnError) return 2;
         }
     }
+    if (replaying_) output_(dumpState(engine_));
     return 0;
 }
 
@@ -236,6 +275,7 @@ Result Driver::tap(std::string_view args) {
     const auto id = parseCount(w[0]);
     if (!id) return notA("an object id", w[0]);
     if (!engine_.scene() || !engine_.scene()->object(*id)) return "no object " + std::string(w[0]);
+    recordFrameLine("tap", w[0]);
     engine_.tapObject(*id);
     runFrames(1);
     return std::nullopt;
@@ -247,6 +287,7 @@ Result Driver::tapTag(std::string_view args) {
     const Scene* scene = engine_.scene();
     const auto tagged = scene ? scene->findWithTag(w[0]) : std::vector<GameObject*>{};
     if (tagged.empty()) return "no live object tagged " + quoted(w[0]);
+    recordFrameLine("tap-tag", w[0]);
     engine_.tapObject(tagged.front()->id());
     runFrames(1);
     return std::nullopt;
@@ -268,6 +309,7 @@ Result Driver::click(std::string_view name) {
     if (!engine_.scene() || !engine_.scene()->findButton(name)) {
         return "no active button " + quoted(name);
     }
+    recordFrameLine("click", name);
     engine_.click(std::string(name));
     runFrames(1);
     return std::nullopt;
@@ -292,6 +334,7 @@ Result Driver::call(std::string_view args) {
         return std::string(target) + " takes no argument";
     }
     if (!engine_.scene() || !engine_.scene()->find(*cls)) return noInstance(*cls);
+    recordFrameLine("call", args);
     engine_.call(*cls, *method, arg);
     runFrames(1);
     return std::nullopt;
@@ -308,6 +351,7 @@ Result Driver::set(std::string_view args) {
     Component* c = engine_.scene() ? engine_.scene()->find(*cls) : nullptr;
     if (!c) return noInstance(*cls);
     if (Result error = field->set(*c, value)) return std::string(target) + " " + *error;
+    recordLine("set", args);
     return std::nullopt;
 }
 
@@ -322,6 +366,7 @@ Result Driver::move(std::string_view args) {
     GameObject* o = engine_.scene() ? engine_.scene()->object(*id) : nullptr;
     if (!o) return "no object " + std::string(w[0]);
     o->setPosition(point.x, point.y);
+    recordLine("move", args);
     return std::nullopt;
 }
 
@@ -342,6 +387,7 @@ Result Driver::prefs(std::string_view args) {
         return usage(form);
     }
     store.commit();
+    recordLine("prefs", args);
     return std::nullopt;
 }
 
@@ -351,8 +397,14 @@ Result Driver::ads(std::string_view args) {
     AdNetwork& network = engine_.ads();
     Result outcome;
     if (verb == "fill") {
-        if (w.size() != 1) return usage("ads fill KIND");
-        outcome = network.fill(w[0]);
+        if (w.empty() || w.size() > 2) return usage("ads fill KIND [N]");
+        std::optional<int> place;
+        if (w.size() == 2) {
+            const auto number = parseDecimal(w[1]);
+            if (!number || *number < 1) return notA("an advert's place (1, 2, ...)", w[1]);
+            place = *number;
+        }
+        outcome = network.fill(w[0], place);
     } else if (verb == "fail") {
         const auto [kind, message] = firstWord(rest);
         if (message.empty()) return usage("ads fail KIND MESSAGE");
@@ -370,6 +422,68 @@ Result Driver::ads(std::string_view args) {
     }
     if (outcome) return "ads " + std::string(verb) + ": " + *outcome;
     return std::nullopt;
+}
+
+Result Driver::app(std::string_view args) {
+    const auto w = words(args);
+    if (w.size() == 1) {
+        for (const AppEvent event : kAppEvents) {
+            if (w[0] != appEventName(event)) continue;
+            engine_.applicationEvent(event);
+            return std::nullopt;
+        }
+    }
+    return usage("app focus-lost|focus-regained|back");
+}
+
+Result Driver::pointerDown(std::string_view args) {
+    Vec2 p;
+    if (Result error = parseCanvasPoint("pointer-down X Y", args, p)) return error;
+    engine_.pointerDown(p);
+    return std::nullopt;
+}
+
+Result Driver::pointerUp(std::string_view args) {
+    Vec2 p;
+    if (Result error = parseCanvasPoint("pointer-up X Y", args, p)) return error;
+    engine_.pointerUp(p);
+    return std::nullopt;
+}
+
+// Sets the game up as the recording's own program was: before anything has run, in an empty
+// store that its `prefs set` lines then fill.
+Result Driver::recording(std::string_view args) {
+    const auto w = words(args);
+    if (w.size() != 6 || w[0] != "seed" || w[2] != "frame-rate" || w[4] != "ads") {
+        return usage("recording seed N frame-rate HZ ads manual|auto");
+    }
+    const auto seed = parseWhole<std::uint32_t>(w[1]);
+    if (!seed) return notA("a seed", w[1]);
+    const auto rate = parseNumberIn(w[3], kLeastFrameRate, kMostFrameRate);
+    if (!rate) return notA("a frame rate " + rangeText(kLeastFrameRate, kMostFrameRate), w[3]);
+    if (w[5] != "manual" && w[5] != "auto") return notA("an ad network mode", w[5]);
+    if (recorder_) return "a recording cannot be replayed while another is being made";
+    if (engine_.frameCount() > 0 || engine_.scene()) {
+        return "recording comes first, before any frame has run";
+    }
+    if (!engine_.prefs().all().empty()) {
+        return "a recording starts from a store of its own, and this one holds keys: replay "
+               "it with --memory, or --prefs and a new file";
+    }
+    engine_.random().seed(*seed);
+    engine_.setFrameDuration(1.0 / *rate);
+    // An auto game's loads ended where the worker answered them, which the recording says.
+    engine_.setAdMode(w[5] == "auto" ? AdMode::Replay : AdMode::Manual);
+    replaying_ = true;
+    return std::nullopt;
+}
+
+void Driver::recordLine(std::string_view command, std::string_view args) {
+    if (recorder_) recorder_->scriptLine(std::string(command) + " " + std::string(args));
+}
+
+void Driver::recordFrameLine(std::string_view command, std::string_view args) {
+    if (recorder_) recorder_->frameLine(std::string(command) + " " + std::string(args));
 }
 
 Result Driver::dump(std::string_view args) {

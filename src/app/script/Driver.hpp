@@ -16,6 +16,7 @@
 namespace skypop {
 
 class Engine;
+class Recorder;
 
 class Driver {
 public:
@@ -38,10 +39,14 @@ public:
     void setInterrupt(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
     // The game quit or the run was interrupted: no more frames, no more lines.
     bool finished() const;
+    // Hands the lines that change the game outside the engine's input to a recording.
+    void setRecorder(Recorder* recorder) { recorder_ = recorder; }
 
     // Runs every line of `in`, numbering them from 1. A bad line is reported on `errors` as
     // `line N: reason`; when `stopOnError` it ends the run with 2, else the run goes on.
-    // `prompt`, when set, is called before each line is read. Returns 0 or 2.
+    // `prompt`, when set, is called before each line is read. Returns 0 or 2. A recording
+    // (`recording` first) leaves out a last line cut off before its end, and prints the final
+    // dump when it ends without a bad line.
     int runScript(std::istream& in, std::ostream& errors, bool stopOnError = true,
                   const std::function<void()>& prompt = {});
 
@@ -65,9 +70,16 @@ private:
     Result move(std::string_view args);
     Result prefs(std::string_view args);
     Result ads(std::string_view args);
+    Result app(std::string_view args);
+    Result pointerDown(std::string_view args);
+    Result pointerUp(std::string_view args);
+    Result recording(std::string_view args);
     Result dump(std::string_view args);
     Result log(std::string_view args);
     Result help(std::string_view args);
+    // Tells the recording, if any, of a line that changed the game.
+    void recordLine(std::string_view command, std::string_view args);
+    void recordFrameLine(std::string_view command, std::string_view args);
 
     struct Entry {
         Command run;
@@ -77,6 +89,8 @@ private:
     Engine& engine_;
     Output output_;
     std::function<bool()> interrupted_;
+    Recorder* recorder_ = nullptr;
+    bool replaying_ = false;  // the script is a recording
     std::map<std::string, Entry, std::less<>> commands_;
 };
 

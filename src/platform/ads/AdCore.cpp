@@ -12,6 +12,7 @@ void AdCore::post(std::function<void()> work) {
 
 void AdCore::beginLoad(PendingLoad& load) {
     load.active = true;
+    load.answered = false;
     load.due = AdClock::now() + delay;
     if (mode == AdMode::Auto) {
         loadsChanged = true;

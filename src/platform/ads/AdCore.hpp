@@ -22,12 +22,15 @@ class MainThreadQueue;
 
 using AdClock = std::chrono::steady_clock;
 
-// A load under way. In auto mode the worker ends it once `due` has passed.
+// A load under way. In auto mode the worker answers it once `due` has passed, and the main
+// thread ends it at the start of the next frame (AdNetwork::takeAnswers).
 struct PendingLoad {
     bool active = false;
+    bool answered = false;  // by the worker, not yet taken in by the main thread
     AdClock::time_point due{};
 
-    bool dueBy(AdClock::time_point now) const { return active && due <= now; }
+    bool dueBy(AdClock::time_point now) const { return active && !answered && due <= now; }
+    bool answerWaiting() const { return active && answered; }
 };
 
 struct AdCore {
@@ -41,6 +44,7 @@ struct AdCore {
     std::chrono::milliseconds delay{1500};
     std::condition_variable_any loadStarted;  // wakes the worker
     bool loadsChanged = false;
+    bool answersWaiting = false;  // the worker answered loads the main thread has not taken in
     // At most one full-screen advert is on screen. The network holds the shown interstitial
     // itself, as an SDK does: the game may drop its reference while the advert is up.
     std::shared_ptr<InterstitialAd> interstitialOnScreen;

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/InputListener.hpp"
+
 namespace skypop {
 
 AdNetwork::AdNetwork(MainThreadQueue& queue, Mode mode)
@@ -66,63 +68,95 @@ std::string unknownKind(std::string_view word) {
 template <class Visit>
 void AdNetwork::forEachAdvert(Kinds kinds, Visit&& visit) {
     if (kinds.banner) {
-        for (const auto& view : banners_) visit(*view);
+        int place = 0;
+        for (const auto& view : banners_) visit(*view, AdKind::Banner, ++place);
     }
     if (kinds.interstitial) {
+        int place = 0;
         for (const auto& weak : interstitials_) {
-            if (auto ad = weak.lock()) visit(*ad);
+            if (auto ad = weak.lock()) visit(*ad, AdKind::Interstitial, ++place);
         }
     }
-    if (kinds.rewarded) visit(*rewarded_);
+    if (kinds.rewarded) visit(*rewarded_, AdKind::Rewarded, 1);
 }
 
-std::optional<std::string> AdNetwork::fill(std::string_view kind) {
+std::optional<std::string> AdNetwork::checkPlace(Kinds kinds, std::string_view kind, int place) {
+    if (kinds.banner + kinds.interstitial + kinds.rewarded != 1) {
+        return "a place names one advert of one kind, not of '" + std::string(kind) + "'";
+    }
+    int count = 0;
+    forEachAdvert(kinds, [&count](auto&, AdKind, int) { ++count; });
+    if (place < 1 || place > count) {
+        return "no " + std::string(kind) + " " + std::to_string(place) + " (the network lists " +
+               std::to_string(count) + ")";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> AdNetwork::fill(std::string_view kind, std::optional<int> place) {
     const auto kinds = parseKinds(kind);
     if (!kinds) return unknownKind(kind);
-    std::lock_guard lock(core_->mutex);
-    forEachAdvert(*kinds, [](auto& ad) {
-        if (ad.pendingLoad().active) ad.answerLoad();
-    });
+    {
+        std::lock_guard lock(core_->mutex);
+        if (place) {
+            if (auto error = checkPlace(*kinds, kind, *place)) return error;
+        }
+        forEachAdvert(*kinds, [place](auto& ad, AdKind, int at) {
+            if ((!place || at == *place) && ad.pendingLoad().active) ad.answerLoad();
+        });
+    }
+    if (listener_) listener_->adsFilled(kind, place);
     return std::nullopt;
 }
 
 std::optional<std::string> AdNetwork::fail(std::string_view kind, const std::string& message) {
     const auto kinds = parseKinds(kind);
     if (!kinds) return unknownKind(kind);
-    std::lock_guard lock(core_->mutex);
-    forEachAdvert(*kinds, [&message](auto& ad) {
-        if (ad.pendingLoad().active) ad.finishLoad(message);
-    });
+    {
+        std::lock_guard lock(core_->mutex);
+        forEachAdvert(*kinds, [&message](auto& ad, AdKind, int) {
+            if (ad.pendingLoad().active) ad.finishLoad(message);
+        });
+    }
+    if (listener_) listener_->adsFailed(kind, message);
     return std::nullopt;
 }
 
 std::optional<std::string> AdNetwork::close() {
     std::shared_ptr<InterstitialAd> shown;  // let go of after the lock
-    std::lock_guard lock(core_->mutex);
-    if (core_->interstitialOnScreen) {
-        shown = std::move(core_->interstitialOnScreen);
-        shown->closeOnScreen();
-        return std::nullopt;
+    {
+        std::lock_guard lock(core_->mutex);
+        if (core_->interstitialOnScreen) {
+            shown = std::move(core_->interstitialOnScreen);
+            shown->closeOnScreen();
+        } else if (core_->videoOnScreen) {
+            core_->videoOnScreen = false;
+            rewarded_->closeOnScreen();
+        } else {
+            return "nothing on screen to close";
+        }
     }
-    if (core_->videoOnScreen) {
-        core_->videoOnScreen = false;
-        rewarded_->closeOnScreen();
-        return std::nullopt;
-    }
-    return "nothing on screen to close";
+    if (listener_) listener_->adClosed();
+    return std::nullopt;
 }
 
 std::optional<std::string> AdNetwork::reward(const std::string& type, double amount) {
-    std::lock_guard lock(core_->mutex);
-    if (!core_->videoOnScreen) return "no rewarded video on screen";
-    rewarded_->reward(type, amount);
+    {
+        std::lock_guard lock(core_->mutex);
+        if (!core_->videoOnScreen) return "no rewarded video on screen";
+        rewarded_->reward(type, amount);
+    }
+    if (listener_) listener_->adRewarded(type, amount);
     return std::nullopt;
 }
 
 std::optional<std::string> AdNetwork::leave() {
-    std::lock_guard lock(core_->mutex);
-    if (!core_->videoOnScreen) return "no rewarded video on screen";
-    rewarded_->leave();
+    {
+        std::lock_guard lock(core_->mutex);
+        if (!core_->videoOnScreen) return "no rewarded video on screen";
+        rewarded_->leave();
+    }
+    if (listener_) listener_->adLeft();
     return std::nullopt;
 }
 
@@ -167,25 +201,45 @@ void AdNetwork::setWorkerDelay(std::chrono::milliseconds delay) {
     core_->delay = std::max(delay, std::chrono::milliseconds::zero());
 }
 
-std::optional<AdClock::time_point> AdNetwork::finishDueLoads(AdClock::time_point now) {
-    std::optional<AdClock::time_point> next;
-    forEachAdvert(Kinds{.banner = true, .interstitial = true, .rewarded = true}, [&](auto& ad) {
-        const PendingLoad& load = ad.pendingLoad();
-        if (load.dueBy(now)) {
+void AdNetwork::takeAnswers() {
+    if (core_->mode != Mode::Auto) return;
+    std::vector<std::pair<AdKind, int>> taken;
+    {
+        std::lock_guard lock(core_->mutex);
+        if (!std::exchange(core_->answersWaiting, false)) return;
+        constexpr Kinds all{.banner = true, .interstitial = true, .rewarded = true};
+        forEachAdvert(all, [&taken](auto& ad, AdKind kind, int place) {
+            if (!ad.pendingLoad().answerWaiting()) return;
             ad.answerLoad();
-        } else if (load.active && (!next || load.due < *next)) {
+            taken.emplace_back(kind, place);
+        });
+    }
+    if (!listener_) return;
+    for (const auto& [kind, place] : taken) listener_->adsFilled(adKindName(kind), place);
+}
+
+// The worker's part of a load: it marks the due ones answered; the main thread ends them.
+std::optional<AdClock::time_point> AdNetwork::answerDueLoads(AdClock::time_point now) {
+    std::optional<AdClock::time_point> next;
+    constexpr Kinds all{.banner = true, .interstitial = true, .rewarded = true};
+    forEachAdvert(all, [&](auto& ad, AdKind, int) {
+        PendingLoad& load = ad.pendingLoad();
+        if (load.dueBy(now)) {
+            load.answered = true;
+            core_->answersWaiting = true;
+        } else if (load.active && !load.answered && (!next || load.due < *next)) {
             next = load.due;
         }
     });
     return next;
 }
 
-// Sleeps until the next load is due or a new one starts, and ends the loads that are due.
+// Sleeps until the next load is due or a new one starts, and answers the loads that are due.
 void AdNetwork::runWorker(std::stop_token stop) {
     std::unique_lock lock(core_->mutex);
     while (!stop.stop_requested()) {
         core_->loadsChanged = false;
-        const auto next = finishDueLoads(AdClock::now());
+        const auto next = answerDueLoads(AdClock::now());
         const auto loadStarted = [this] { return core_->loadsChanged; };
         if (next) {
             core_->loadStarted.wait_until(lock, stop, *next, loadStarted);

@@ -11,8 +11,11 @@
 //
 // Manual mode (driver, tests): a load stays under way until `fill` or `fail` ends it, except
 // that a unit id that is empty or starts with "fail" fails at once. Auto mode (desktop): a
-// worker thread ends every load after a delay, filled except for those failing units; the
-// front end closes and rewards through close() and reward().
+// worker thread answers every load after a delay, filled except for those failing units, and
+// the main thread takes the answers in at the start of the next frame (takeAnswers), so the
+// game's state changes only between frames, where a recording can place it; the front end
+// closes and rewards through close() and reward(). Replay mode: as auto, with no worker: the
+// recorded answers come back as fills of single adverts.
 
 #include <chrono>
 #include <functional>
@@ -32,6 +35,7 @@
 
 namespace skypop {
 
+class InputListener;
 class MainThreadQueue;
 
 class AdNetwork {
@@ -60,9 +64,10 @@ public:
     // sense (the driver reports that as a bad line).
     // KIND is "banner", "interstitial", "rewarded" or "all"; any other word is an error.
     // fill ends every load of that kind under way as the network answers it: filled, except
-    // units that fail by themselves. fail ends them failed with `message`. With no load
-    // under way both do nothing, which is not an error.
-    std::optional<std::string> fill(std::string_view kind);
+    // units that fail by themselves; with a place (from 1, among the adverts of one kind as
+    // dump() lists them) only that advert's. fail ends them failed with `message`. With no
+    // load under way both do nothing, which is not an error.
+    std::optional<std::string> fill(std::string_view kind, std::optional<int> place = {});
     std::optional<std::string> fail(std::string_view kind, const std::string& message);
     // The player closes the advert on screen. Error when nothing is on screen.
     std::optional<std::string> close();
@@ -86,6 +91,13 @@ public:
     // Auto mode: how long the loads started from now on take.
     void setWorkerDelay(std::chrono::milliseconds delay);
 
+    // --- The main thread's side.
+    // Auto mode: ends the loads the worker has answered, as fills of single adverts. The
+    // engine calls it as each frame begins.
+    void takeAnswers();
+    // Told of everything the advertiser's side does (null: nobody); main thread only.
+    void setListener(InputListener* listener) { listener_ = listener; }
+
 private:
     struct Kinds {
         bool banner = false;
@@ -94,10 +106,11 @@ private:
     };
     static std::optional<Kinds> parseKinds(std::string_view word);
 
-    // These with the lock held.
+    // These with the lock held. Visits (advert, kind, place among its kind) in dump order.
     template <class Visit>
     void forEachAdvert(Kinds kinds, Visit&& visit);
-    std::optional<AdClock::time_point> finishDueLoads(AdClock::time_point now);
+    std::optional<std::string> checkPlace(Kinds kinds, std::string_view kind, int place);
+    std::optional<AdClock::time_point> answerDueLoads(AdClock::time_point now);
     std::optional<AdKind> onScreenLocked() const;
 
     void runWorker(std::stop_token stop);
@@ -108,7 +121,8 @@ private:
     int inits_ = 0;
     std::vector<std::shared_ptr<BannerView>> banners_;
     std::vector<std::weak_ptr<InterstitialAd>> interstitials_;
-    std::jthread worker_;  // last, so it stops before the state it reads goes
+    InputListener* listener_ = nullptr;  // main thread only
+    std::jthread worker_;                // last, so it stops before the state it reads goes
 };
 
 }  // namespace skypop

@@ -45,8 +45,9 @@ struct VisibleBanner {
 enum class AdKind { Banner, Interstitial, Rewarded };
 
 // Manual: loads end only when a script or test says so (driver, tests). Auto: a worker
-// thread ends them after a short delay (desktop).
-enum class AdMode { Manual, Auto };
+// thread ends them after a short delay (desktop). Replay: a recorded auto game played again:
+// loads end only where the recording says the worker ended them, failing units included.
+enum class AdMode { Manual, Auto, Replay };
 
 // An advert request with no options set: the game never sets any.
 struct AdRequest {};

@@ -1,0 +1,185 @@
+#include "app/script/Recorder.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <ostream>
+
+#include "app/script/Dump.hpp"
+#include "platform/Engine.hpp"
+
+namespace skypop {
+
+namespace {
+
+// The shortest decimal that reads back as the same number, so a replay gets the very point.
+template <class F>
+std::string shortest(F value) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, end);
+}
+
+std::string point(Vec2 p) {
+    return shortest(p.x) + " " + shortest(p.y);
+}
+
+// What a script line takes back as it was written: no `#` (a comment starts there), no line
+// break, nothing a line's trimming would drop; a word has no blanks at all.
+bool holdsAsText(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    return !text.empty() && text.find_first_of("#\r\n") == std::string_view::npos &&
+           blanks.find(text.front()) == std::string_view::npos &&
+           blanks.find(text.back()) == std::string_view::npos;
+}
+
+bool holdsAsWord(std::string_view word) {
+    return holdsAsText(word) && word.find_first_of(" \t") == std::string_view::npos;
+}
+
+}  // namespace
+
+Recorder::Recorder(Engine& engine, std::ostream& out, const RecordingSetup& setup)
+    : engine_(&engine), out_(out), seekable_(out.tellp() != std::streampos(-1)) {
+    writeOpening(setup);
+    engine.setInputListener(this);
+}
+
+Recorder::~Recorder() {
+    if (engine_) engine_->setInputListener(nullptr);
+}
+
+void Recorder::writeOpening(const RecordingSetup& setup) {
+    const auto& keys = engine_->prefs().all();
+    std::string store = setup.store;  // a line break in a path would end the comment
+    std::replace_if(
+        store.begin(), store.end(), [](char c) { return c == '\n' || c == '\r'; }, '?');
+    out_ << "# Skypop recording: replay it with skypop-cli FILE (README.md, \"Recordings\").\n"
+         << "# It started from the store " << store << ", which held " << keys.size()
+         << (keys.size() == 1 ? " key.\n" : " keys.\n");
+    out_ << "recording seed " << setup.seed << " frame-rate " << shortest(setup.frameRate)
+         << " ads " << (setup.ads == AdMode::Manual ? "manual" : "auto") << "\n";
+    for (const auto& [key, value] : keys) {
+        const auto* text = std::get_if<std::string>(&value);
+        if (!holdsAsWord(key) || (text && !holdsAsText(*text))) {
+            leaveOut("a stored key");
+            continue;
+        }
+        out_ << "prefs set " << key;
+        if (text) {
+            out_ << " text " << *text << "\n";
+        } else {
+            out_ << " int " << std::get<std::int32_t>(value) << "\n";
+        }
+    }
+    out_ << std::flush;
+}
+
+void Recorder::write(std::string_view line) {
+    endRun();
+    out_ << line << '\n' << std::flush;
+}
+
+// Written in place while the run lasts; a longer count only grows the last line.
+void Recorder::idleFrame() {
+    if (runFrames_ == kFramesALine) endRun();
+    ++runFrames_;
+    if (!seekable_) return;
+    if (runFrames_ == 1) {
+        runStart_ = out_.tellp();
+    } else {
+        out_.seekp(runStart_);
+    }
+    out_ << "frames " << runFrames_ << '\n' << std::flush;
+}
+
+void Recorder::endRun() {
+    if (runFrames_ > 0 && !seekable_) out_ << "frames " << runFrames_ << '\n' << std::flush;
+    runFrames_ = 0;
+}
+
+void Recorder::scriptLine(std::string_view line) {
+    write(line);
+}
+
+void Recorder::frameLine(std::string_view line) {
+    frameLine_ = std::string(line);
+}
+
+void Recorder::frameBegins() {
+    if (!frameLine_) return idleFrame();
+    write(*frameLine_);
+    frameLine_.reset();
+}
+
+void Recorder::sceneLoadAsked(std::string_view scene) {
+    frameLine("load " + std::string(scene));
+}
+
+void Recorder::pointerDown(Vec2 p) {
+    write("pointer-down " + point(p));
+}
+
+void Recorder::pointerUp(Vec2 p) {
+    write("pointer-up " + point(p));
+}
+
+void Recorder::applicationEvent(AppEvent event) {
+    write("app " + std::string(appEventName(event)));
+}
+
+void Recorder::adsFilled(std::string_view kind, std::optional<int> place) {
+    write("ads fill " + std::string(kind) + (place ? " " + std::to_string(*place) : ""));
+}
+
+void Recorder::adsFailed(std::string_view kind, std::string_view message) {
+    if (!holdsAsText(message)) return leaveOut("an advert failure");
+    write("ads fail " + std::string(kind) + " " + std::string(message));
+}
+
+void Recorder::adClosed() {
+    write("ads close");
+}
+
+void Recorder::adRewarded(std::string_view type, double amount) {
+    if (!holdsAsWord(type)) return leaveOut("a video reward");
+    write("ads reward " + std::string(type) + " " + shortest(amount));
+}
+
+void Recorder::leaveOut(std::string_view what) {
+    ++leftOut_;
+    write("# left out: " + std::string(what) + " that no script line can hold");
+}
+
+void Recorder::adLeft() {
+    write("ads leave");
+}
+
+Json Recorder::finish() {
+    Json dump;
+    if (!engine_) return dump;
+    frameLine_.reset();
+    endRun();
+    out_ << std::flush;
+    dump = dumpState(*engine_);
+    engine_->setInputListener(nullptr);
+    engine_ = nullptr;
+    return dump;
+}
+
+bool isRecording(const std::filesystem::path& file) {
+    // A pipe or a terminal is read once, by the run itself.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(0, line.find('#'));
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        const auto end = line.find_first_of(" \t\r", first);
+        return line.substr(first, end - first) == "recording";
+    }
+    return false;
+}
+
+}  // namespace skypop
