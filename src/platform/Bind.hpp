@@ -221,10 +221,23 @@ public:
     }
 
     static void updateAll(Component* const* list, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = list[i];
-            if (c->started_ && c->object_->live()) static_cast<T*>(c)->T::update();
+        // Past what the caches hold, each hook waits for its component and then its object:
+        // ask for both some way ahead. Below that, asking only costs.
+        constexpr std::size_t kAhead = 16, kMany = 1 << 17;
+        std::size_t i = 0;
+        if (count > kMany) {
+            for (; i + kAhead < count; ++i) {
+                __builtin_prefetch(list[i + kAhead]);
+                __builtin_prefetch(list[i + kAhead / 2]->object_);
+                run(list[i]);
+            }
         }
+        for (; i < count; ++i) run(list[i]);
+    }
+
+private:
+    static void run(Component* c) {
+        if (c->started_ && c->object_->live()) static_cast<T*>(c)->T::update();
     }
 };
 

@@ -170,16 +170,18 @@ void Contacts::pickCandidates() {
 // Reads the table only, so that the many candidates far from any handler cost no pointer.
 void Contacts::testPair(std::uint32_t index, std::uint32_t h, std::vector<Enter>& enters) {
     const std::uint32_t other = handlers_[h];
-    const std::uint32_t slot = table_.links[index].slot;
-    // Two handlers meet once, from the older side; an object never meets itself.
-    if (table_.links[other].slot == slot) return;
-    const bool handles = (table_.flags[index] & ObjectTable::kHandles) != 0;
-    if (handles && table_.serials[other] < table_.serials[index]) return;
+    const std::uint8_t flags = table_.flags[index];
+    // Two handlers meet once, from the older side; an object never meets itself. Only a
+    // handler's own collider can share its object.
+    if ((flags & ObjectTable::kHandles) != 0 &&
+        (table_.links[other].slot == table_.links[index].slot ||
+         table_.serials[other] < table_.serials[index])) {
+        return;
+    }
     const WorldBox mine = table_.boxes[index];
     const WorldBox& theirs = handlerBoxes_[h];
-    if (!mine.overlaps(theirs) ||
-        !shapesTouch(mine, (table_.flags[index] & ObjectTable::kCircle) != 0, theirs,
-                     (table_.flags[other] & ObjectTable::kCircle) != 0)) {
+    if (!mine.overlaps(theirs) || !shapesTouch(mine, (flags & ObjectTable::kCircle) != 0, theirs,
+                                               (table_.flags[other] & ObjectTable::kCircle) != 0)) {
         return;
     }
     const std::uint64_t lo = std::min(table_.serials[index], table_.serials[other]);
@@ -187,7 +189,9 @@ void Contacts::testPair(std::uint32_t index, std::uint32_t h, std::vector<Enter>
     const std::uint64_t key = (hi << 32) | lo;
     touchingNow_.push_back(key);
     if (!std::binary_search(touching_.begin(), touching_.end(), key)) {
-        enters.emplace_back(table_.colliders[index], table_.colliders[other]);
+        const std::uint64_t order =
+            (std::uint64_t{table_.serials[index]} << 32) | table_.serials[other];
+        enters.push_back({order, table_.colliders[index], table_.colliders[other]});
     }
 }
 
@@ -240,13 +244,11 @@ void Contacts::run() {
     std::sort(touchingNow_.begin(), touchingNow_.end());
     touching_.swap(touchingNow_);
     // Told in the order the colliders joined the scene, whatever their places in the table.
-    std::sort(enters.begin(), enters.end(), [](const Enter& a, const Enter& b) {
-        return a.first->serial() != b.first->serial() ? a.first->serial() < b.first->serial()
-                                                      : a.second->serial() < b.second->serial();
-    });
+    std::sort(enters.begin(), enters.end(),
+              [](const Enter& x, const Enter& y) { return x.order < y.order; });
 
     // Handlers may destroy or move objects: each pair is checked again before it is told.
-    for (auto [a, b] : enters) {
+    for (const auto& [order, a, b] : enters) {
         GameObject& oa = a->object();
         GameObject& ob = b->object();
         if (!oa.live() || !ob.live()) continue;

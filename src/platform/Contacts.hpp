@@ -34,7 +34,12 @@ public:
     GameObject* hitTest(Vec2 point) const;
 
 private:
-    using Enter = std::pair<Collider*, Collider*>;
+    // A first touch: the collider tested and the handler's, and the order they came in.
+    struct Enter {
+        std::uint64_t order;
+        Collider* a;
+        Collider* b;
+    };
     void pickCandidates();
     void buildGrid();
     void test(std::uint32_t index, std::vector<Enter>& enters);
