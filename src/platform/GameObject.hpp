@@ -17,6 +17,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/ObjectTable.hpp"
+#include "platform/Pool.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Vec.hpp"
 
@@ -27,6 +28,7 @@ class GameObject;
 
 // What only building and lookups need, apart from the slot's hot data.
 struct ObjectDetails {
+    SKYPOP_POOLED
     std::uint64_t id;
     std::string name;
     std::string tag;
@@ -95,13 +97,9 @@ public:
         return component;
     }
     // The first component of this object that is a T (or derives from it), or nullptr.
+    // (Defined with Behaviour, in Bind.hpp.)
     template <class T>
-    T* get() const {
-        for (const auto& c : d().components) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-        }
-        return nullptr;
-    }
+    T* get() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return d().components; }
     void attach(std::unique_ptr<Component> component);
 

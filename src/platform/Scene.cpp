@@ -45,7 +45,6 @@ GameObject& Scene::make(std::string name, GameObject* parent, bool isTemplate, b
         templates_.push_back(&o);
     } else {
         objects_.push_back(&o);
-        byId_[o.id()] = &o;
         if (named) indexName(o);
     }
     return o;
@@ -86,12 +85,14 @@ void Scene::registerComponent(Component& c) {
     if (cls.hasUpdate) addUpdater(c);
     if (cls.hasAppEvent) appHandlers_.push_back(&c);
     if (cls.hasContact) contacts_.handlerAdded(o);
-    if (auto* collider = dynamic_cast<Collider*>(&c)) contacts_.add(*collider);
-    if (dynamic_cast<Button*>(&c) || dynamic_cast<Image*>(&c)) {
+    // Engine classes by id: a class's subclasses share its description.
+    const bool button = cls.id == ClassDB::idOf<Button>;
+    if (cls.id == ClassDB::idOf<Collider>) contacts_.add(static_cast<Collider&>(c));
+    if (button || cls.id == ClassDB::idOf<Image>) {
         if (uiTargets_.empty() || uiTargets_.back() != &o) uiTargets_.push_back(&o);
     }
     // A copy is looked up by name only when it is part of the interface.
-    if (dynamic_cast<Layout*>(&c) || dynamic_cast<Button*>(&c)) indexName(o);
+    if (button || cls.id == ClassDB::idOf<Layout>) indexName(o);
     if (started_ && !tearingDown_ && copying_ == 0 && o.live() && !c.started_) {
         c.started_ = true;
         c.start();
@@ -231,13 +232,12 @@ void Scene::endOfFrame() {
     if (deadCount_ >= 64 && deadCount_ * 2 >= objects_.size()) compact();
 }
 
-// What goes at once: the lookups by id, the references, the colliders. The rest waits for
+// What goes at once: the references and the colliders. The rest waits for
 // compact(), skipping the dead meanwhile.
 void Scene::removeDead(GameObject& o) {
     if (GameObject* parent = o.d().parent; parent && !parent->dead()) {
         std::erase(parent->d().children, &o);
     }
-    byId_.erase(o.id());
     Lives::end(o.d().life);
     contacts_.remove(o);
     ++deadCount_;
@@ -300,7 +300,6 @@ void Scene::teardown() {
     found_ = {};
     byTag_.clear();
     byName_.clear();
-    byId_.clear();
     uiTargets_.clear();
     contacts_.clear();
     for (GameObject* o : objects_) free(o);
@@ -336,9 +335,12 @@ GameObject* Scene::findByName(std::string_view name) const {
     return nullptr;
 }
 
+// Ids grow with creation, and objects_ keeps creation order.
 GameObject* Scene::object(std::uint64_t id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
+    auto it = std::lower_bound(
+        objects_.begin(), objects_.end(), id,
+        [](const GameObject* o, std::uint64_t wanted) { return o->id() < wanted; });
+    return it == objects_.end() || (*it)->id() != id || (*it)->dead() ? nullptr : *it;
 }
 
 std::vector<GameObject*> Scene::objects() const {

@@ -116,7 +116,6 @@ private:
     std::vector<GameObject*> objects_;  // made in their places in table_; freed by free()
     std::size_t deadCount_ = 0;
     std::vector<GameObject*> templates_;
-    std::unordered_map<std::uint64_t, GameObject*> byId_;
     std::vector<std::vector<Component*>> byClass_;  // by class id, creation order
     struct Found {
         Component* component = nullptr;
