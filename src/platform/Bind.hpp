@@ -221,18 +221,7 @@ public:
     }
 
     static void updateAll(Component* const* list, std::size_t count) {
-        // Past what the caches hold, each hook waits for its component and then its object:
-        // ask for both some way ahead. Below that, asking only costs.
-        constexpr std::size_t kAhead = 16, kMany = 1 << 17;
-        std::size_t i = 0;
-        if (count > kMany) {
-            for (; i + kAhead < count; ++i) {
-                __builtin_prefetch(list[i + kAhead]);
-                __builtin_prefetch(list[i + kAhead / 2]->object_);
-                run(list[i]);
-            }
-        }
-        for (; i < count; ++i) run(list[i]);
+        for (std::size_t i = 0; i < count; ++i) run(list[i]);
     }
 
 private:

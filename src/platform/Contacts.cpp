@@ -32,7 +32,7 @@ std::size_t meeting(const WorldBoxes& boxes, const WorldBox* handlers, std::size
                     std::uint32_t* out) {
     if constexpr (Fixed > 0) count = Fixed;
     const std::size_t n = boxes.size();
-    const float *cxs = boxes.cx.data(), *cys = boxes.cy.data();
+    const Vec2* centres = boxes.centre.data();
     const float *hxs = boxes.hx.data(), *hys = boxes.hy.data();
     std::size_t k = 0, i = 0;
 #if defined(__SSE2__)
@@ -46,7 +46,10 @@ std::size_t meeting(const WorldBoxes& boxes, const WorldBox* handlers, std::size
     }
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     for (; i + 4 <= n; i += 4) {
-        const __m128 cx = _mm_loadu_ps(cxs + i), cy = _mm_loadu_ps(cys + i);
+        // Two centres a load, sorted into the four x and the four y.
+        const __m128 ab = _mm_loadu_ps(&centres[i].x), cd = _mm_loadu_ps(&centres[i + 2].x);
+        const __m128 cx = _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 cy = _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 1, 3, 1));
         const __m128 hx = _mm_loadu_ps(hxs + i), hy = _mm_loadu_ps(hys + i);
         __m128 hit = _mm_setzero_ps();
         for (std::size_t h = 0; h < count; ++h) {
@@ -68,7 +71,7 @@ std::size_t meeting(const WorldBoxes& boxes, const WorldBox* handlers, std::size
     }
 #endif
     for (; i < n; ++i) {
-        const WorldBox b{cxs[i], cys[i], hxs[i], hys[i]};
+        const WorldBox b{centres[i].x, centres[i].y, hxs[i], hys[i]};
         bool hit = false;
         for (std::size_t h = 0; h < count; ++h) hit |= b.overlaps(handlers[h]);
         out[k] = static_cast<std::uint32_t>(i);
@@ -248,7 +251,24 @@ void Contacts::run() {
               [](const Enter& x, const Enter& y) { return x.order < y.order; });
 
     // Handlers may destroy or move objects: each pair is checked again before it is told.
-    for (const auto& [order, a, b] : enters) {
+    // Among many objects each pair's colliders, objects and boxes are far apart in memory:
+    // they are asked for some pairs ahead, each step from what the step before brought.
+    const std::size_t count = enters.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 8 < count) {
+            __builtin_prefetch(enters[i + 8].a);
+            __builtin_prefetch(enters[i + 8].b);
+        }
+        if (i + 4 < count) {
+            __builtin_prefetch(&enters[i + 4].a->object());
+            __builtin_prefetch(&enters[i + 4].b->object());
+        }
+        if (i + 2 < count) {
+            __builtin_prefetch(enters[i + 2].a->object().firstCentre_);
+            __builtin_prefetch(enters[i + 2].b->object().firstCentre_);
+        }
+        const Collider* a = enters[i].a;
+        const Collider* b = enters[i].b;
         GameObject& oa = a->object();
         GameObject& ob = b->object();
         if (!oa.live() || !ob.live()) continue;

@@ -6,7 +6,7 @@
 namespace skypop {
 
 // The per-frame passes read these one after another; keep them small.
-static_assert(sizeof(GameObject) <= 40);
+static_assert(sizeof(GameObject) <= 48);
 
 GameObject::GameObject(ObjectTable& table, std::uint32_t slot, std::uint64_t id, std::string name,
                        GameObject* parent, bool isTemplate)

@@ -72,9 +72,8 @@ public:
     // Inline: balloons move every frame.
     GameObject& setPosition(Vec3 position) {
         position_ = position;
-        if (firstCollider_ != ObjectTable::kNone) {
-            table_->boxes.cx[firstCollider_] = position.x + firstOffset_.x;
-            table_->boxes.cy[firstCollider_] = position.y + firstOffset_.y;
+        if (firstCentre_) {
+            *firstCentre_ = {position.x + firstOffset_.x, position.y + firstOffset_.y};
             if (has(objectState::kMoreColliders)) {
                 table_->moveMoreColliders(firstCollider_, position);
             }
@@ -122,7 +121,8 @@ private:
     // What a move reads and writes first, together.
     Vec3 position_;
     std::uint32_t firstCollider_ = ObjectTable::kNone;  // in the table
-    Vec2 firstOffset_;  // that collider's offset, as the table has it
+    Vec2 firstOffset_;             // that collider's offset, as the table has it
+    Vec2* firstCentre_ = nullptr;  // and its box's centre there
     ObjectTable* table_;
     std::uint32_t slot_;
     std::uint8_t state_ = 0;

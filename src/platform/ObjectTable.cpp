@@ -59,7 +59,9 @@ std::uint32_t ObjectTable::addCollider(Collider& collider, std::uint32_t slot,
                                        std::uint32_t serial) {
     const auto index = static_cast<std::uint32_t>(colliders.size());
     colliders.push_back(&collider);
+    const Vec2* centres = boxes.centre.data();
     boxes.push({});
+    if (boxes.centre.data() != centres) syncAllFirsts();
     links.push_back({{}, kNone, slot});
     serials.push_back(serial);
     flags.push_back(0);
@@ -124,7 +126,15 @@ void ObjectTable::syncFirst(std::uint32_t slot) {
     GameObject& o = object(slot);
     const std::uint32_t first = o.firstCollider_;
     o.firstOffset_ = first == kNone ? Vec2{} : links[first].offset;
+    o.firstCentre_ = first == kNone ? nullptr : &boxes.centre[first];
     o.set(objectState::kMoreColliders, first != kNone && links[first].next != kNone);
+}
+
+void ObjectTable::syncAllFirsts() {
+    for (std::uint32_t c = 0; c < links.size(); ++c) {
+        GameObject& o = object(links[c].slot);
+        if (o.firstCollider_ == c) o.firstCentre_ = &boxes.centre[c];
+    }
 }
 
 void ObjectTable::objectChanged(std::uint32_t first, std::uint8_t state) {

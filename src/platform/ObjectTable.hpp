@@ -43,28 +43,26 @@ struct WorldBox {
     }
 };
 
-// Colliders' boxes in the world, each coordinate in an array of its own: the contact pass
-// tests four of them in one go.
+// Colliders' boxes in the world: the centres side by side, as a move writes them in one go,
+// and the half extents each in an array of their own. The contact pass tests four in one go.
 struct WorldBoxes {
-    std::vector<float> cx, cy, hx, hy;
+    std::vector<Vec2> centre;
+    std::vector<float> hx, hy;
 
-    std::size_t size() const { return cx.size(); }
-    WorldBox operator[](std::size_t i) const { return {cx[i], cy[i], hx[i], hy[i]}; }
+    std::size_t size() const { return centre.size(); }
+    WorldBox operator[](std::size_t i) const { return {centre[i].x, centre[i].y, hx[i], hy[i]}; }
     void set(std::size_t i, const WorldBox& b) {
-        cx[i] = b.cx;
-        cy[i] = b.cy;
+        centre[i] = {b.cx, b.cy};
         hx[i] = b.hx;
         hy[i] = b.hy;
     }
     void push(const WorldBox& b) {
-        cx.push_back(b.cx);
-        cy.push_back(b.cy);
+        centre.push_back({b.cx, b.cy});
         hx.push_back(b.hx);
         hy.push_back(b.hy);
     }
     void pop() {
-        cx.pop_back();
-        cy.pop_back();
+        centre.pop_back();
         hx.pop_back();
         hy.pop_back();
     }
@@ -110,8 +108,7 @@ public:
     // An object with more than one collider moved: the boxes after its first follow.
     void moveMoreColliders(std::uint32_t first, Vec3 p) {
         for (std::uint32_t c = links[first].next; c != kNone; c = links[c].next) {
-            boxes.cx[c] = p.x + links[c].offset.x;
-            boxes.cy[c] = p.y + links[c].offset.y;
+            boxes.centre[c] = {p.x + links[c].offset.x, p.y + links[c].offset.y};
         }
     }
     // The object's state changed: its colliders' flags follow.
@@ -126,10 +123,12 @@ public:
 private:
     // The object's copy of its first collider's place and offset, and whether it has more.
     void syncFirst(std::uint32_t slot);
+    // The centres moved in memory: every object's pointer to its first follows.
+    void syncAllFirsts();
 
     static constexpr std::uint32_t kBlockBits = 10;  // 1024 objects a block
     struct alignas(8) Cell {
-        unsigned char bytes[40];
+        unsigned char bytes[48];
     };
     std::vector<std::unique_ptr<Cell[]>> blocks_;
     std::uint32_t slots_ = 0;

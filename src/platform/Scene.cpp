@@ -29,7 +29,9 @@ void forSubtree(GameObject& root, const std::function<void(GameObject&)>& fn) {
 }  // namespace
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {
+    found_.fill(unknown());
+}
 
 Scene::~Scene() {
     for (GameObject* o : objects_) free(o);
@@ -297,7 +299,8 @@ void Scene::teardown() {
     lateUpdaters_.clear();
     appHandlers_.clear();
     byClass_.clear();
-    found_ = {};
+    found_.fill(nullptr);  // nothing is found while the scene is torn down
+    answered_.clear();
     byTag_.clear();
     byName_.clear();
     uiTargets_.clear();
@@ -306,6 +309,11 @@ void Scene::teardown() {
     objects_.clear();
     for (GameObject* o : templates_) free(o);
     templates_.clear();
+}
+
+Component* Scene::lookUp(std::uint32_t classId) const {
+    answered_.push_back(classId);
+    return found_[classId] = firstLive(classId);
 }
 
 Component* Scene::firstLive(std::uint32_t classId) const {

@@ -79,15 +79,19 @@ public:
 private:
     friend class GameObject;
     // Inline and cached: a balloon asks for the run flag every frame. Anything that can
-    // change what a lookup finds (a new component, an activation, a destruction) moves the
-    // generation on, which drops every cached answer at once.
+    // change what a lookup finds (a new component, an activation, a destruction) forgets the
+    // answers given so far, so that an answer in the cache is the answer.
     Component* find(std::uint32_t classId) const {
-        Found& f = found_[classId];
-        if (f.generation != generation_) f = {firstLive(classId), generation_};
-        return f.component;
+        Component* c = found_[classId];
+        return c != unknown() ? c : lookUp(classId);
     }
+    static Component* unknown() { return reinterpret_cast<Component*>(&unknownTag_); }
+    Component* lookUp(std::uint32_t classId) const;
     Component* firstLive(std::uint32_t classId) const;
-    void lookupsChanged() { ++generation_; }
+    void lookupsChanged() {
+        for (const std::uint32_t id : answered_) found_[id] = unknown();
+        answered_.clear();
+    }
     GameObject& make(std::string name, GameObject* parent, bool isTemplate, bool named);
     void indexName(GameObject& object);
     void registerComponent(Component& c);
@@ -117,12 +121,9 @@ private:
     std::size_t deadCount_ = 0;
     std::vector<GameObject*> templates_;
     std::vector<std::vector<Component*>> byClass_;  // by class id, creation order
-    struct Found {
-        Component* component = nullptr;
-        std::uint64_t generation = 0;  // 0: never looked up (generation_ starts at 1)
-    };
-    mutable std::array<Found, ClassDB::kMaxClasses> found_{};  // by class id: what find returns
-    std::uint64_t generation_ = 1;
+    static inline char unknownTag_;  // its address marks a class not looked up since a change
+    mutable std::array<Component*, ClassDB::kMaxClasses> found_;  // by class id: what find returns
+    mutable std::vector<std::uint32_t> answered_;  // the ids found_ holds answers for
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;  // by id
     // The objects looked up by name: the scene's own and the interface, not template copies.
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
