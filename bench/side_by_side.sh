@@ -1,7 +1,8 @@
 #!/bin/sh
 # Workload "rise" in Skypop, in LÖVE and at the flat-array limit, then the real "Game" scene's
 # churn and its busiest level, all in one run pinned to one core, printed as one table.
-# Shared machines are noisy: compare the ratios of one run, never figures from two runs.
+# Shared machines are noisy: compare the ratios of one run, never figures from two runs. Each
+# figure is the best of REPEAT runs (3 by default), as a burst of other work only slows a run.
 #
 #   bench/side_by_side.sh            (after `make build`; `make bench-peers` does both)
 #   CORE=5 PEERS=/path/to/peers bench/side_by_side.sh
@@ -14,29 +15,37 @@ CORE=${CORE:-3}
 PEERS=${PEERS:-../shared/peers}
 BUILD=build/release
 SIZES="1000 10000 100000 300000 1000000"
+REPEAT=${REPEAT:-3}
 
 pinned() { taskset -c "$CORE" "$@"; }
 
-# Counters of one benchmark from Google Benchmark's CSV output, times `scale`, one a word.
+# Counters of one benchmark from Google Benchmark's CSV output, times `scale`, one a word: the
+# run with the least of the first counter.
 counters() { # program filter scale counter...
     program=$1 filter=$2 scale=$3
     shift 3
     pinned "$BUILD/bench/$program" --benchmark_filter="$filter" --benchmark_format=csv \
-        2>/dev/null | awk -F, -v wanted="$*" -v scale="$scale" '
-            NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+        --benchmark_repetitions="$REPEAT" 2>/dev/null | awk -F, -v wanted="$*" -v scale="$scale" '
+            NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; n = split(wanted, names, " "); next }
+            $1 ~ /_(mean|median|stddev|cv)"?$/ { next }
             {
-                n = split(wanted, names, " ")
-                for (k = 1; k <= n; k++) {
-                    c = col["\"" names[k] "\""]
-                    printf "%s%.2f", (k > 1 ? " " : ""), $c * scale
+                first = $(col["\"" names[1] "\""])
+                if (best == "" || first + 0 < best + 0) {
+                    best = first
+                    line = ""
+                    for (k = 1; k <= n; k++) {
+                        c = col["\"" names[k] "\""]
+                        line = line sprintf("%s%.2f", (k > 1 ? " " : ""), $c * scale)
+                    }
                 }
-                print ""
-                exit
-            }'
+            }
+            END { print line }'
 }
 
-peer() { # command... ; prints its ns_per_object
-    pinned "$@" 2>/dev/null | sed -n 's/.*ns_per_object=\([0-9.]*\).*/\1/p' | tail -n 1
+peer() { # command... ; prints its least ns_per_object of REPEAT runs
+    for _ in $(seq "$REPEAT"); do
+        pinned "$@" 2>/dev/null | sed -n 's/.*ns_per_object=\([0-9.]*\).*/\1/p' | tail -n 1
+    done | sort -g | head -n 1
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
