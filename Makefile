@@ -3,7 +3,7 @@
 # Debian packages the build, the tests and the desktop window need.
 DEPS_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 	libpng-dev fonts-dejavu-core libsqlite3-dev nlohmann-json3-dev libcli11-dev libgtest-dev \
-	libgmock-dev libbenchmark-dev xvfb xauth imagemagick clang-format
+	libgmock-dev libbenchmark-dev libfmt-dev libfast-float-dev xvfb xauth imagemagick clang-format
 
 # The fuzz target is built with Debian's clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-dev

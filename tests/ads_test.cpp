@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Headless.hpp"
 #include "platform/MainThreadQueue.hpp"
 #include "platform/ads/AdNetwork.hpp"
 
@@ -696,17 +697,24 @@ bool drainUntil(AdNetwork& ads, MainThreadQueue& queue, Done done) {
     return true;
 }
 
-class AutoAds : public ::testing::Test {
+// Auto mode's loads are answered by the network's worker thread, or (as in the browser build,
+// which has no threads) by the frames as they begin: each case runs with both.
+class AutoAds : public ::testing::TestWithParam<AdTimer> {
 protected:
     AutoAds() { ads.setWorkerDelay(5ms); }
 
     MainThreadQueue queue;
-    AdNetwork ads{queue, AdNetwork::Mode::Auto};
+    AdNetwork ads{queue, AdNetwork::Mode::Auto, GetParam()};
     RewardedVideo& video = ads.rewardedVideo();
     const std::thread::id mainThread = std::this_thread::get_id();
 };
 
-TEST_F(AutoAds, LoadsFinishByThemselvesAndEventsArriveOnTheMainThread) {
+INSTANTIATE_TEST_SUITE_P(Timers, AutoAds, ::testing::Values(AdTimer::Worker, AdTimer::Frames),
+                         [](const auto& info) {
+                             return info.param == AdTimer::Worker ? "Worker" : "Frames";
+                         });
+
+TEST_P(AutoAds, LoadsFinishByThemselvesAndEventsArriveOnTheMainThread) {
     int loaded = 0;
     bool offThread = false;
     video.onLoaded([&] {
@@ -731,7 +739,7 @@ TEST_F(AutoAds, LoadsFinishByThemselvesAndEventsArriveOnTheMainThread) {
 
 // The game's state changes between frames only, where a recording can place it: a load the
 // worker has answered stays under way until the main thread takes the answer in.
-TEST_F(AutoAds, AnswersChangeNothingUntilTheMainThreadTakesThemIn) {
+TEST_P(AutoAds, AnswersChangeNothingUntilTheMainThreadTakesThemIn) {
     ads.setWorkerDelay(0ms);
     auto inter = ads.createInterstitial("inter");
     inter->load({});
@@ -741,7 +749,7 @@ TEST_F(AutoAds, AnswersChangeNothingUntilTheMainThreadTakesThemIn) {
     ASSERT_TRUE(drainUntil(ads, queue, [&] { return inter->isLoaded(); }));
 }
 
-TEST_F(AutoAds, FailingUnitsFailAfterTheDelay) {
+TEST_P(AutoAds, FailingUnitsFailAfterTheDelay) {
     std::vector<std::string> events;
     recordVideo(video, events);
     auto inter = ads.createInterstitial("");
@@ -752,7 +760,7 @@ TEST_F(AutoAds, FailingUnitsFailAfterTheDelay) {
     ASSERT_TRUE(drainUntil(ads, queue, [&] { return inter->state() == AdState::Failed; }));
 }
 
-TEST_F(AutoAds, FrontEndClosesAndRewardsTheVideo) {
+TEST_P(AutoAds, FrontEndClosesAndRewardsTheVideo) {
     std::vector<std::string> events;
     recordVideo(video, events);
     video.load({}, "video");
@@ -763,6 +771,30 @@ TEST_F(AutoAds, FrontEndClosesAndRewardsTheVideo) {
     queue.drain();
     EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opened", "started", "rewarded coins 10",
                                                 "closed"}));
+}
+
+TEST(AutoAdsOnFrames, ALoadIsAnsweredAtTheFirstFrameAfterItIsDueAndHeardInThatFrame) {
+    EngineOptions options;
+    options.ads = AdMode::Auto;
+    options.adTimer = AdTimer::Frames;
+    Headless game({}, {}, options);
+    AdNetwork& ads = game.engine.ads();
+    int loaded = 0;
+    ads.rewardedVideo().onLoaded([&] { ++loaded; });
+    ads.setWorkerDelay(0ms);
+    ads.rewardedVideo().load({}, "video");  // due at once, but no thread answers it
+    std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_FALSE(ads.rewardedVideo().isLoaded());
+    game.step();
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(ads.rewardedVideo().isLoaded());
+
+    auto late = ads.createInterstitial("inter");
+    ads.setWorkerDelay(std::chrono::hours(1));
+    late->load({});
+    game.step(3);
+    EXPECT_EQ(late->state(), AdState::Loading);
 }
 
 TEST(AutoAdLifetimes, NetworkStopsCleanlyWithLoadsUnderWay) {

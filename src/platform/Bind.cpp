@@ -1,7 +1,6 @@
 #include "platform/Bind.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <stdexcept>
 
@@ -67,11 +66,7 @@ Json dump(double v) {
 // A float dumps as the shortest decimal that reads back as the same float: 0.05, not
 // 0.05000000074505806.
 Json dump(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    double shortest = 0;
-    std::from_chars(buf, end, shortest);
-    return shortest;
+    return floatDecimal(v);
 }
 
 Json dump(const Sprite& v) {

@@ -13,7 +13,8 @@ Engine::Engine(const SceneRegistry& scenes, PrefStore& prefs, AudioDevice& audio
       prefs_(prefs),
       audio_(audio),
       random_(options.seed),
-      ads_(std::make_unique<AdNetwork>(queue_, options.ads)),
+      adTimer_(options.adTimer),
+      ads_(std::make_unique<AdNetwork>(queue_, options.ads, adTimer_)),
       frameDuration_(options.frameDuration) {}
 
 Engine::~Engine() {
@@ -47,7 +48,7 @@ void Engine::setInputListener(InputListener* listener) {
 
 bool Engine::setAdMode(AdMode mode) {
     if (frame_ > 0 || scene_) return false;
-    ads_ = std::make_unique<AdNetwork>(queue_, mode);
+    ads_ = std::make_unique<AdNetwork>(queue_, mode, adTimer_);
     ads_->setListener(listener_);
     return true;
 }

@@ -33,6 +33,7 @@ struct EngineOptions {
     double frameDuration = 1.0 / 60;
     std::uint32_t seed = 5489u;
     AdNetwork::Mode ads = AdNetwork::Mode::Manual;
+    AdTimer adTimer = AdTimer::Worker;
 };
 
 class Engine {
@@ -112,6 +113,7 @@ private:
     Random random_;
     Log log_;
     MainThreadQueue queue_;
+    AdTimer adTimer_;
     std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingLoad_;

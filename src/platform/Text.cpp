@@ -1,11 +1,76 @@
 #include "platform/Text.hpp"
 
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace skypop {
+
+// libc++ (the browser build's) has no floating-point from_chars or to_chars, so every build
+// reads with fast_float, the reader behind libstdc++'s from_chars, and writes with fmt's
+// shortest digits and printf; the tests hold the results to the standard library's natively.
+namespace {
+
+// Reads the whole text as from_chars does, which also calls a finite text out of range where
+// fast_float rounds it to infinity or zero ("1e999", "1e-999").
+std::optional<double> readDouble(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = fast_float::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
+    const std::string_view unsigned_ = text.substr(text.front() == '-' ? 1 : 0);
+    const bool overflow = std::isinf(value) && unsigned_.front() != 'i' && unsigned_.front() != 'I';
+    const std::string_view mantissa = unsigned_.substr(0, unsigned_.find_first_of("eE"));
+    const bool underflow =
+        value == 0 && mantissa.find_first_of("123456789") != std::string_view::npos;
+    if (overflow || underflow) return std::nullopt;
+    return value;
+}
+
+// The shortest digits that read back as a finite number, and the power of ten of the first:
+// 0.05 is {"5", -2}, 1200 is {"12", 3}; zero has no digits.
+struct Digits {
+    std::string digits;
+    int exponent = 0;
+};
+
+template <class F>
+Digits shortestDigits(F value) {
+    const std::string text = fmt::format("{}", std::fabs(value));
+    const auto e = text.find('e');
+    const std::string mantissa = text.substr(0, e);
+    Digits d;
+    const auto point = mantissa.find('.');
+    const std::string whole = mantissa.substr(0, point);
+    d.digits = whole + (point == std::string::npos ? "" : mantissa.substr(point + 1));
+    d.exponent =
+        int(whole.size()) - 1 + (e == std::string::npos ? 0 : std::stoi(text.substr(e + 1)));
+    const auto first = d.digits.find_first_not_of('0');
+    if (first == std::string::npos) return {};
+    d.exponent -= int(first);
+    d.digits = d.digits.substr(first, d.digits.find_last_not_of('0') - first + 1);
+    return d;
+}
+
+double readDigits(const Digits& d) {
+    return *readDouble((d.digits.empty() ? "0" : d.digits) + "e" +
+                       std::to_string(d.exponent - int(d.digits.size()) + 1));
+}
+
+// A whole number with all its digits, as printf writes it.
+std::string wholeDigits(double value) {
+    char buffer[400];  // the largest double has 309 digits
+    const int length = std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return std::string(buffer, std::size_t(std::max(length, 0)));
+}
+
+}  // namespace
 
 std::string decimal(std::int64_t value) {
     return std::to_string(value);
@@ -21,19 +86,34 @@ std::optional<std::int32_t> parseDecimal(std::string_view text) {
 }
 
 std::optional<double> parseNumberIn(std::string_view text, double least, double most) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
-    if (!std::isfinite(value) || value < least || value > most) return std::nullopt;
+    const auto value = readDouble(text);
+    if (!value || !std::isfinite(*value) || *value < least || *value > most) return std::nullopt;
     return value;
 }
 
 std::string shortestDecimal(double value) {
-    char buffer[400];  // fixed digits of the largest double
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return ec == std::errc{} ? std::string(buffer, end) : std::string{};
+    if (!std::isfinite(value)) return {};
+    // A whole number is written with all its digits, as to_chars does.
+    if (value == std::trunc(value)) return wholeDigits(value);
+    const Digits d = shortestDigits(value);
+    std::string text = std::signbit(value) ? "-" : "";
+    if (d.exponent < 0)
+        return text + "0." + std::string(std::size_t(-d.exponent - 1), '0') + d.digits;
+    return text + d.digits.substr(0, std::size_t(d.exponent) + 1) + "." +
+           d.digits.substr(std::size_t(d.exponent) + 1);
+}
+
+double floatDecimal(float value) {
+    const Digits d = shortestDigits(value);
+    const double exact = value;
+    const double shortest = std::copysign(readDigits(d), exact);
+    if (std::fabs(exact) < 1 || exact != std::trunc(exact)) return shortest;
+    // to_chars writes the digits of a whole number that are no longer than its scientific
+    // form (d.ddde+XX) all, which is the float's exact value, not its shortest digits padded
+    // with zeros (90282311680, not 90282310000).
+    const std::size_t significant = d.digits.size();
+    const std::size_t scientific = significant + (significant > 1 ? 1 : 0) + 4;
+    return wholeDigits(std::fabs(exact)).size() <= scientific ? exact : shortest;
 }
 
 std::string rangeText(double least, double most) {
@@ -45,9 +125,8 @@ std::string generalNumber(double value) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return "0";
     char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    std::string text(buffer, result.ptr);
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    std::string text(buffer, std::size_t(std::max(length, 0)));
     std::replace(text.begin(), text.end(), 'e', 'E');
     return text;
 }

@@ -25,6 +25,10 @@ std::string rangeText(double least, double most);
 // The shortest plain decimal (no exponent) that reads back as `value`.
 std::string shortestDecimal(double value);
 
+// The shortest decimal that reads back as the same float, as a double: 0.05f gives 0.05, not
+// 0.05000000074505806.
+double floatDecimal(float value);
+
 // The general number format of a 64-bit float: up to 15 significant digits, no trailing
 // zeros, no point for a whole number (10, 2.5, 0.0001), and the exponent form from 1E+15 up
 // and from 1E-05 down. The separator is a point, as in the game's culture; a minus zero is 0,

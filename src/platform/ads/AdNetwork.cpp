@@ -6,21 +6,65 @@
 
 #include "platform/InputListener.hpp"
 
+#ifndef SKYPOP_THREADS
+#error "the build says whether there are threads: SKYPOP_THREADS 1 or 0"
+#endif
+#if SKYPOP_THREADS
+#include <stop_token>
+#include <thread>
+#endif
+
 namespace skypop {
 
-AdNetwork::AdNetwork(MainThreadQueue& queue, Mode mode)
+#if SKYPOP_THREADS
+
+class AdNetwork::Worker {
+public:
+    explicit Worker(AdNetwork& network)
+        : thread_([&network](std::stop_token stop) { run(network, std::move(stop)); }) {}
+
+private:
+    static void run(AdNetwork& network, std::stop_token stop) {
+        AdCore& core = *network.core_;
+        std::unique_lock lock(core.mutex);
+        while (!stop.stop_requested()) {
+            core.loadsChanged = false;
+            const auto next = network.answerDueLoads(AdClock::now());
+            const auto loadStarted = [&core] { return core.loadsChanged; };
+            if (next) {
+                core.loadStarted.wait_until(lock, stop, *next, loadStarted);
+            } else {
+                core.loadStarted.wait(lock, stop, loadStarted);
+            }
+        }
+    }
+
+    std::jthread thread_;  // asked to stop and joined when the worker goes
+};
+
+std::unique_ptr<AdNetwork::Worker> AdNetwork::startWorker(AdNetwork& network) {
+    return std::make_unique<Worker>(network);
+}
+
+#else
+
+// No threads (the browser build): the frames answer the loads.
+class AdNetwork::Worker {};
+
+std::unique_ptr<AdNetwork::Worker> AdNetwork::startWorker(AdNetwork&) {
+    return nullptr;
+}
+
+#endif
+
+AdNetwork::AdNetwork(MainThreadQueue& queue, Mode mode, AdTimer timer)
     : core_(std::make_shared<AdCore>(queue, mode)),
       rewarded_(std::make_shared<RewardedVideo>(core_)) {
-    if (mode == Mode::Auto) {
-        worker_ = std::jthread([this](std::stop_token stop) { runWorker(std::move(stop)); });
-    }
+    if (mode == Mode::Auto && timer == AdTimer::Worker) worker_ = startWorker(*this);
 }
 
 AdNetwork::~AdNetwork() {
-    if (worker_.joinable()) {
-        worker_.request_stop();
-        worker_.join();
-    }
+    worker_.reset();
     // The shown interstitial holds the core that holds it; let go of it after the lock.
     std::shared_ptr<InterstitialAd> shown;
     std::lock_guard lock(core_->mutex);
@@ -206,6 +250,8 @@ void AdNetwork::takeAnswers() {
     std::vector<std::pair<AdKind, int>> taken;
     {
         std::lock_guard lock(core_->mutex);
+        // Without a worker the frame answers what is due itself.
+        if (!worker_) answerDueLoads(AdClock::now());
         if (!std::exchange(core_->answersWaiting, false)) return;
         constexpr Kinds all{.banner = true, .interstitial = true, .rewarded = true};
         forEachAdvert(all, [&taken](auto& ad, AdKind kind, int place) {
@@ -232,21 +278,6 @@ std::optional<AdClock::time_point> AdNetwork::answerDueLoads(AdClock::time_point
         }
     });
     return next;
-}
-
-// Sleeps until the next load is due or a new one starts, and answers the loads that are due.
-void AdNetwork::runWorker(std::stop_token stop) {
-    std::unique_lock lock(core_->mutex);
-    while (!stop.stop_requested()) {
-        core_->loadsChanged = false;
-        const auto next = answerDueLoads(AdClock::now());
-        const auto loadStarted = [this] { return core_->loadsChanged; };
-        if (next) {
-            core_->loadStarted.wait_until(lock, stop, *next, loadStarted);
-        } else {
-            core_->loadStarted.wait(lock, stop, loadStarted);
-        }
-    }
 }
 
 }  // namespace skypop

@@ -10,9 +10,10 @@
 // shared with the worker; handlers always run outside that lock.
 //
 // Manual mode (driver, tests): a load stays under way until `fill` or `fail` ends it, except
-// that a unit id that is empty or starts with "fail" fails at once. Auto mode (desktop): a
-// worker thread answers every load after a delay, filled except for those failing units, and
-// the main thread takes the answers in at the start of the next frame (takeAnswers), so the
+// that a unit id that is empty or starts with "fail" fails at once. Auto mode (desktop,
+// browser): a worker thread answers every load after a delay (or, without one, the frame
+// itself as it begins: AdTimer), filled except for those failing units, and the main thread
+// takes the answers in at the start of the next frame (takeAnswers), so the
 // game's state changes only between frames, where a recording can place it; the front end
 // closes and rewards through close() and reward(). Replay mode: as auto, with no worker: the
 // recorded answers come back as fills of single adverts.
@@ -23,7 +24,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/Json.hpp"
@@ -44,7 +44,7 @@ public:
 
     // `queue` must outlive the network. Objects handed out may outlive it: they then post
     // nothing more.
-    AdNetwork(MainThreadQueue& queue, Mode mode);
+    AdNetwork(MainThreadQueue& queue, Mode mode, AdTimer timer = AdTimer::Worker);
     ~AdNetwork();
     AdNetwork(const AdNetwork&) = delete;
     AdNetwork& operator=(const AdNetwork&) = delete;
@@ -92,8 +92,8 @@ public:
     void setWorkerDelay(std::chrono::milliseconds delay);
 
     // --- The main thread's side.
-    // Auto mode: ends the loads the worker has answered, as fills of single adverts. The
-    // engine calls it as each frame begins.
+    // Auto mode: ends the loads the worker has answered (without a worker, those due by
+    // now), as fills of single adverts. The engine calls it as each frame begins.
     void takeAnswers();
     // Told of everything the advertiser's side does (null: nobody); main thread only.
     void setListener(InputListener* listener) { listener_ = listener; }
@@ -113,7 +113,10 @@ private:
     std::optional<AdClock::time_point> answerDueLoads(AdClock::time_point now);
     std::optional<AdKind> onScreenLocked() const;
 
-    void runWorker(std::stop_token stop);
+    // Sleeps until the next load is due or a new one starts, and answers the loads that are
+    // due.
+    class Worker;
+    static std::unique_ptr<Worker> startWorker(AdNetwork& network);
 
     std::shared_ptr<AdCore> core_;
     // Guarded by core_->mutex, like everything the objects hold.
@@ -122,7 +125,7 @@ private:
     std::vector<std::shared_ptr<BannerView>> banners_;
     std::vector<std::weak_ptr<InterstitialAd>> interstitials_;
     InputListener* listener_ = nullptr;  // main thread only
-    std::jthread worker_;                // last, so it stops before the state it reads goes
+    std::unique_ptr<Worker> worker_;     // last, so it stops before the state it reads goes
 };
 
 }  // namespace skypop

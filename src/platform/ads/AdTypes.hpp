@@ -44,10 +44,15 @@ struct VisibleBanner {
 
 enum class AdKind { Banner, Interstitial, Rewarded };
 
-// Manual: loads end only when a script or test says so (driver, tests). Auto: a worker
-// thread ends them after a short delay (desktop). Replay: a recorded auto game played again:
+// Manual: loads end only when a script or test says so (driver, tests). Auto: they end by
+// themselves after a short delay (desktop, browser; AdTimer says what times them). Replay: a recorded auto game played again:
 // loads end only where the recording says the worker ended them, failing units included.
 enum class AdMode { Manual, Auto, Replay };
+
+// What answers auto mode's loads when they fall due: a worker thread of the network's own
+// (native builds), or the engine's frames as they begin (the browser build, which has no
+// threads; a build without threads always uses them).
+enum class AdTimer { Worker, Frames };
 
 // An advert request with no options set: the game never sets any.
 struct AdRequest {};
