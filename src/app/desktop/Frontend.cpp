@@ -9,9 +9,6 @@ namespace skypop {
 
 namespace {
 
-// A stall longer than this (a debugger, a suspended laptop) is not caught up.
-constexpr double kMaxElapsed = 0.25;
-
 double seconds(std::uint64_t ticks) {
     return double(ticks) / double(SDL_GetPerformanceFrequency());
 }
@@ -31,24 +28,19 @@ void Frontend::runFor(double seconds) {
 }
 
 void Frontend::loop(std::optional<std::uint64_t> until) {
-    const double step = engine_.deltaTime();
-    double owed = 0;
+    FrameClock clock(engine_.deltaTime());
     std::uint64_t last = SDL_GetPerformanceCounter();
     while (!closed_ && !engine_.quitRequested()) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
         if (until && now >= *until) break;
-        owed += std::min(seconds(now - last), kMaxElapsed);
+        const int frames = clock.elapse(seconds(now - last));
         last = now;
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
-        int frames = 0;
-        while (owed >= step && frames < kMaxCatchUp) {
+        for (int i = 0; i < frames; ++i) {
             engine_.step();
             afterStep();
-            owed -= step;
-            ++frames;
         }
-        if (frames == kMaxCatchUp) owed = std::min(owed, step);
         if (engine_.quitRequested()) break;
         drawFrame();
         pace(now);

@@ -11,6 +11,7 @@
 
 #include "app/desktop/FrameDrawer.hpp"
 #include "app/desktop/Window.hpp"
+#include "view/FrameClock.hpp"
 #include "view/Presentation.hpp"
 
 namespace skypop {
@@ -19,10 +20,6 @@ class Engine;
 
 class Frontend {
 public:
-    // Frames run at once at most when the game falls behind (a stall, a slow machine);
-    // beyond that the game slows down instead of spiralling.
-    static constexpr int kMaxCatchUp = 5;
-
     Frontend(Window& window, Engine& engine, Fonts* fonts);
 
     // The fixed-step loop, until the player or the game quits.

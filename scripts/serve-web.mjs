@@ -1,0 +1,81 @@
+#!/usr/bin/env node
+// Serves the browser build (build/web) over HTTP: `node scripts/serve-web.mjs [DIR] [PORT]`.
+// It prints the addresses to open, this machine's own and those a phone on the same network
+// can reach; files go out compressed where the browser takes gzip. The browser tests start it
+// too (serve()).
+
+import { createServer } from "node:http";
+import { readFile, stat } from "node:fs/promises";
+import { networkInterfaces } from "node:os";
+import { extname, join, normalize, resolve, sep } from "node:path";
+import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
+
+const kTypes = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".webmanifest": "application/manifest+json",
+  ".json": "application/json",
+  ".png": "image/png",
+  ".woff2": "font/woff2",
+};
+// Already compressed: sent as they are.
+const kCompressed = new Set([".png", ".woff2"]);
+
+// Serves `root` on `port` (0: any free one) at `host`; resolves to the server once it listens.
+export function serve(root, port = 0, host = "127.0.0.1") {
+  const base = resolve(root);
+  const server = createServer(async (request, response) => {
+    try {
+      const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
+      let file = normalize(join(base, path));
+      if (file !== base && !file.startsWith(base + sep)) throw new Error("outside the site");
+      if ((await stat(file)).isDirectory()) file = join(file, "index.html");
+      let body = await readFile(file);
+      const type = extname(file);
+      const headers = {
+        "Content-Type": kTypes[type] || "application/octet-stream",
+        // Always asked again, so a new build shows at the next reload; the service worker
+        // keeps what plays offline.
+        "Cache-Control": "no-cache",
+      };
+      if (!kCompressed.has(type) && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+        body = gzipSync(body);
+        headers["Content-Encoding"] = "gzip";
+      }
+      headers["Content-Length"] = body.length;
+      response.writeHead(200, headers);
+      response.end(request.method === "HEAD" ? undefined : body);
+    } catch (error) {
+      response.writeHead(404, { "Content-Type": "text/plain" });
+      response.end("not found\n");
+    }
+  });
+  return new Promise((done, failed) => {
+    server.once("error", failed);
+    server.listen(port, host, () => done(server));
+  });
+}
+
+// The addresses of this machine that others on its networks can reach.
+function networkAddresses() {
+  return Object.values(networkInterfaces())
+    .flat()
+    .filter((a) => a && a.family === "IPv4" && !a.internal)
+    .map((a) => a.address);
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const root = process.argv[2] || "build/web";
+  const port = Number(process.argv[3] || 8000);
+  const server = await serve(root, port, "0.0.0.0");
+  const { port: bound } = server.address();
+  console.log(`Skypop is served from ${root}:`);
+  console.log(`  on this machine:   http://localhost:${bound}/`);
+  for (const address of networkAddresses()) {
+    console.log(`  on the same network: http://${address}:${bound}/`);
+  }
+  console.log("Ctrl-C stops it.");
+}

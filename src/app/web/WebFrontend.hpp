@@ -1,0 +1,65 @@
+#pragma once
+// The browser front end around one engine, as thin as the desktop's: the page hands it the
+// canvas's size, animation frames, pointer presses and what happens to the page (hidden,
+// shown, the back gesture); it steps the game at its fixed rate as real time asks, and draws
+// the presentation's draw list through a WebCanvas, only when something was stepped or the
+// canvas changed.
+
+#include <optional>
+#include <set>
+
+#include "app/web/PictureCache.hpp"
+#include "app/web/WebCanvas.hpp"
+#include "platform/Engine.hpp"
+#include "view/FrameClock.hpp"
+#include "view/Letterbox.hpp"
+#include "view/Presentation.hpp"
+
+namespace skypop {
+
+class WebFrontend {
+public:
+    WebFrontend(Engine& engine, WebCanvas& canvas);
+
+    // The canvas is `width` x `height` pixels, `pixelRatio` of them to a CSS pixel.
+    void resize(int width, int height, float pixelRatio);
+    // An animation frame at `now` seconds of the page's clock.
+    void animationFrame(double now);
+
+    // Pointer presses in CSS pixels from the canvas's top left corner; each finger has its id.
+    void pointerDown(int pointer, float cssX, float cssY);
+    void pointerUp(int pointer, float cssX, float cssY);
+    // The browser took the finger over (a gesture of its own): it presses nothing any more.
+    void pointerCancel(int pointer);
+    // The page went out of sight (a hidden tab, the phone turned to portrait): the game hears
+    // of it in a frame run at once, before the page may be frozen. And back into sight.
+    void hidden();
+    void shown();
+    // The back gesture or button.
+    void back();
+
+    // The engine was stepped from elsewhere (a driver command): show what it did.
+    void stepped();
+
+    bool quitRequested() const { return engine_.quitRequested(); }
+    const Letterbox& letterbox() const { return box_; }
+    // Draws the current state now.
+    void draw();
+
+private:
+    void step();
+    Vec2 toCanvas(float cssX, float cssY) const;
+
+    Engine& engine_;
+    WebCanvas& canvas_;
+    PictureCache pictures_;
+    Presentation view_;
+    FrameClock clock_;
+    Letterbox box_;
+    float pixelRatio_ = 1;
+    std::optional<double> lastFrame_;
+    std::set<int> down_;  // the pointers pressed and not yet released
+    bool stale_ = true;   // the canvas shows something else than the last frame stepped
+};
+
+}  // namespace skypop

@@ -1,0 +1,139 @@
+// skypop in the browser: the game on a page's canvas, played by touch. The page (page/boot.js
+// and browser.js) calls the functions below; see README.md, "The browser build".
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/script/Driver.hpp"
+#include "app/web/BrowserAudio.hpp"
+#include "app/web/BrowserBridge.hpp"
+#include "app/web/BrowserCanvas.hpp"
+#include "app/web/BrowserStorage.hpp"
+#include "app/web/WebFrontend.hpp"
+#include "app/web/WebOptions.hpp"
+#include "app/web/WebPrefStore.hpp"
+#include "platform/Engine.hpp"
+#include "scenes/Scenes.hpp"
+
+namespace {
+
+using namespace skypop;
+
+// The scene the game opens on: the main menu.
+constexpr const char* kFirstScene = "Menu";
+
+void notice(const std::string& text) {
+    skypop_js_notice(text.c_str());
+}
+
+EngineOptions engineOptions(const WebOptions& options) {
+    EngineOptions engine;
+    engine.seed = options.seed;
+    engine.ads = options.ads;
+    engine.adTimer = AdTimer::Frames;  // the page has no threads
+    return engine;
+}
+
+// Everything the page plays, in the order it is torn down in reverse: the engine goes while
+// the store and the audio still exist.
+struct Game {
+    explicit Game(const WebOptions& options)
+        : audio(clips), store(storage, notice), engine(scenes, store, audio, engineOptions(options)),
+          frontend(engine, canvas) {}
+
+    SceneRegistry scenes = gameScenes();
+    ClipBank clips = gameClips();
+    BrowserAudio audio;
+    BrowserStorage storage;
+    WebPrefStore store;
+    Engine engine;
+    BrowserCanvas canvas;
+    WebFrontend frontend;
+    // With the `driver` option: the driver's commands, run by scripts in the page (tests).
+    std::unique_ptr<Driver> driver;
+    Json printed;     // what the last command printed
+    std::string reply;  // kept until the next command
+};
+
+Game* game = nullptr;
+
+// The browser's view of the field, for tests that press where things are drawn.
+std::optional<std::string> printCanvas(const WebFrontend& frontend, const Driver::Output& out) {
+    const Letterbox& box = frontend.letterbox();
+    out(Json{{"canvas",
+              {{"left", box.left}, {"top", box.top}, {"scale", box.scale},
+               {"width", box.outputWidth}, {"height", box.outputHeight}}}});
+    return std::nullopt;
+}
+
+void addDriver(Game& g) {
+    const Driver::Output out = [&g](const Json& value) { g.printed.push_back(value); };
+    g.driver = std::make_unique<Driver>(g.engine, out);
+    g.driver->addCommand(
+        "canvas", [&g, out](std::string_view) { return printCanvas(g.frontend, out); },
+        "canvas", "print where the field lies on the page's canvas, in its pixels");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> problems;
+    const WebOptions options =
+        parseWebOptions(std::vector<std::string>(argv + 1, argv + argc), problems);
+    for (const std::string& problem : problems) notice(problem);
+    game = new Game(options);  // lives as long as the page
+    if (options.driver) addDriver(*game);
+    game->engine.loadScene(kFirstScene);
+    return 0;
+}
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void skypop_resize(int width, int height, float pixelRatio) {
+    game->frontend.resize(width, height, pixelRatio);
+}
+
+EMSCRIPTEN_KEEPALIVE void skypop_frame(double nowMs) {
+    game->frontend.animationFrame(nowMs / 1000);
+    if (game->frontend.quitRequested()) skypop_js_quit();
+}
+
+EMSCRIPTEN_KEEPALIVE void skypop_pointer_down(int pointer, float x, float y) {
+    game->frontend.pointerDown(pointer, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void skypop_pointer_up(int pointer, float x, float y) {
+    game->frontend.pointerUp(pointer, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void skypop_pointer_cancel(int pointer) {
+    game->frontend.pointerCancel(pointer);
+}
+
+EMSCRIPTEN_KEEPALIVE void skypop_visibility(int visible) {
+    if (visible) {
+        game->frontend.shown();
+    } else {
+        game->frontend.hidden();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void skypop_back() {
+    game->frontend.back();
+}
+
+// One driver command; its reply is {"printed": [...], "error": null or why the line is bad}.
+// Null without the `driver` option.
+EMSCRIPTEN_KEEPALIVE const char* skypop_command(const char* line) {
+    if (!game->driver) return nullptr;
+    game->printed = Json::array();
+    const auto error = game->driver->run(line);
+    game->frontend.stepped();
+    const Json reply{{"printed", game->printed}, {"error", error ? Json(*error) : Json(nullptr)}};
+    game->reply = reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return game->reply.c_str();
+}
+}

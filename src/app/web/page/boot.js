@@ -1,0 +1,388 @@
+// The page around skypop's browser build: it sizes the canvas, passes the page's options and
+// the player's touches to the game, runs the animation frames, and holds what the game draws
+// with (pictures, text), its sound (WebAudio) and its saved progress (localStorage). The game
+// reaches these through browser.js.
+"use strict";
+
+const page = (() => {
+  const canvas = document.getElementById("game");
+  const ctx = canvas.getContext("2d", { alpha: false });
+  const pictures = [];    // handle -> canvas holding the picture
+  const freeHandles = [];
+  const texts = new Map(); // key -> { image, dx, dy, used }
+  const portrait = matchMedia("(orientation: portrait) and (pointer: coarse)");
+  let started = false;
+  let outOfSight = false;
+  let backTrap = false;
+
+  // --- Drawing.
+  function keep(rgba, width, height) {
+    const image = document.createElement("canvas");
+    image.width = width;
+    image.height = height;
+    image.getContext("2d").putImageData(new ImageData(rgba, width, height), 0, 0);
+    const handle = freeHandles.length ? freeHandles.pop() : pictures.length;
+    pictures[handle] = image;
+    return handle;
+  }
+
+  function letGo(handle) {
+    pictures[handle] = null;
+    freeHandles.push(handle);
+  }
+
+  function begin(left, top, width, height) {
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = "#000";
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(left, top, width, height);
+    ctx.clip();
+  }
+
+  function picture(handle, x, y, w, h, alpha) {
+    const image = pictures[handle];
+    if (!image) return;
+    ctx.globalAlpha = alpha / 255;
+    ctx.drawImage(image, x, y, w, h);
+  }
+
+  function fill(x, y, w, h, r, g, b, a) {
+    ctx.globalAlpha = a / 255;
+    ctx.fillStyle = `rgb(${r},${g},${b})`;
+    ctx.fillRect(x, y, w, h);
+  }
+
+  // DejaVu Sans: the height of a line, and where the baseline lies in it, in ems.
+  const kLineHeight = 1.164;
+  const kAscent = 0.928;
+
+  function wrapLines(context, text, width) {
+    const lines = [];
+    for (const paragraph of text.split("\n")) {
+      let line = "";
+      for (const word of paragraph.split(" ")) {
+        const tried = line ? line + " " + word : word;
+        if (line && width > 0 && context.measureText(tried).width > width) {
+          lines.push(line);
+          line = word;
+        } else {
+          line = tried;
+        }
+      }
+      lines.push(line);
+    }
+    return lines;
+  }
+
+  // A text and its soft dark shadow, drawn once into a picture of their own.
+  function makeText(text, pixels, rgba, bold, shadow, wrap, align) {
+    const font = `${bold ? "bold " : ""}${pixels}px "Skypop Sans", sans-serif`;
+    ctx.font = font;
+    const lines = wrapLines(ctx, text, wrap);
+    const widths = lines.map((line) => ctx.measureText(line).width);
+    const width = Math.ceil(Math.max(1, ...widths));
+    const lineHeight = Math.ceil(pixels * kLineHeight);
+    const offset = shadow ? Math.max(1, pixels * 0.06) : 0;
+    const image = document.createElement("canvas");
+    image.width = width + Math.ceil(offset);
+    image.height = lineHeight * lines.length + Math.ceil(offset);
+    const c = image.getContext("2d");
+    c.font = font;
+    c.textBaseline = "alphabetic";
+    const draw = (colour, dx, dy) => {
+      c.fillStyle = colour;
+      lines.forEach((line, i) => {
+        const x = align === 0 ? 0 : align === 2 ? width - widths[i] : (width - widths[i]) / 2;
+        c.fillText(line, x + dx, i * lineHeight + pixels * kAscent + dy);
+      });
+    };
+    const [r, g, b, a] = rgba;
+    if (shadow) draw(`rgba(10,20,50,${(a / 255) * 0.55})`, offset * 0.5, offset);
+    draw(`rgba(${r},${g},${b},${a / 255})`, 0, 0);
+    return { image, width, height: lineHeight * lines.length };
+  }
+
+  function text(value, x, y, w, h, pixels, r, g, b, a, align, bold, shadow, wrap) {
+    const size = Math.round(pixels);
+    const key = [value, size, r, g, b, a, align, bold, shadow, Math.round(wrap)].join("|");
+    let made = texts.get(key);
+    if (!made) {
+      made = makeText(value, size, [r, g, b, a], bold, shadow, wrap, align);
+      texts.set(key, made);
+    }
+    made.used = true;
+    let left = x + (w - made.width) / 2;
+    if (align === 0) left = x;
+    if (align === 2) left = x + w - made.width;
+    ctx.globalAlpha = 1;
+    ctx.drawImage(made.image, Math.round(left), Math.round(y + (h - made.height) / 2));
+  }
+
+  function end() {
+    ctx.restore();
+    // A text not drawn this frame is let go, so a ticking clock does not pile up pictures.
+    for (const [key, made] of texts) {
+      if (!made.used) texts.delete(key);
+      made.used = false;
+    }
+  }
+
+  // --- Saved progress.
+  function storageUsable() {
+    try {
+      return !!window.localStorage && (localStorage.getItem("skypop.prefs"), true);
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function storageRead(key) {
+    try {
+      return localStorage.getItem(key);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function storageWrite(key, value) {
+    try {
+      localStorage.setItem(key, value);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // --- Sound. The context starts suspended until the player first touches the page.
+  const audio = { context: null, clips: [], buffers: [], voices: new Map() };
+
+  function audioContext() {
+    if (!audio.context) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return null;
+      audio.context = new Context();
+    }
+    return audio.context;
+  }
+
+  function clip(number, samples, rate) {
+    audio.clips[number] = { samples: Float32Array.from(samples, (s) => s / 32768), rate };
+  }
+
+  function buffer(number) {
+    if (!audio.buffers[number]) {
+      const { samples, rate } = audio.clips[number];
+      const made = audio.context.createBuffer(1, Math.max(1, samples.length), rate);
+      made.copyToChannel(samples, 0);
+      audio.buffers[number] = made;
+    }
+    return audio.buffers[number];
+  }
+
+  function play(voice, number, loop) {
+    const context = audioContext();
+    if (!context || !audio.clips[number]) return;
+    stop(voice);
+    const source = context.createBufferSource();
+    source.buffer = buffer(number);
+    source.loop = loop;
+    source.connect(context.destination);
+    source.onended = () => {
+      if (audio.voices.get(voice) === source) audio.voices.delete(voice);
+    };
+    source.start();
+    audio.voices.set(voice, source);
+  }
+
+  function stop(voice) {
+    const source = audio.voices.get(voice);
+    if (!source) return;
+    audio.voices.delete(voice);
+    try {
+      source.stop();
+    } catch (e) {
+      // never started
+    }
+  }
+
+  function playing(voice) {
+    return audio.voices.has(voice);
+  }
+
+  function unlockAudio() {
+    const context = audioContext();
+    if (context && context.state === "suspended" && !outOfSight) context.resume();
+  }
+
+  // --- The page.
+  let noticeTimer = 0;
+  const notices = [];
+
+  function showNextNotice() {
+    const element = document.getElementById("notice");
+    if (!notices.length) {
+      element.classList.remove("shown");
+      return;
+    }
+    element.textContent = notices.shift();
+    element.classList.add("shown");
+    noticeTimer = setTimeout(showNextNotice, 8000);
+  }
+
+  function notice(line) {
+    notices.push(line);
+    if (!noticeTimer || !document.getElementById("notice").classList.contains("shown")) {
+      clearTimeout(noticeTimer);
+      showNextNotice();
+    }
+  }
+
+  function quit() {
+    started = false;
+    if (audio.context) audio.context.suspend();
+    document.body.classList.add("closed");
+  }
+
+  // The canvas in device pixels, but never finer than the field's own 1920 x 1080: a phone
+  // at three pixels to the point gains nothing visible past that, and pays for every pixel.
+  function resize() {
+    const cssWidth = window.innerWidth;
+    const cssHeight = window.innerHeight;
+    const fit = Math.min(cssWidth / 1920, cssHeight / 1080);
+    const ratio = Math.min(window.devicePixelRatio || 1, 1 / Math.max(fit, 1e-3));
+    canvas.width = Math.max(1, Math.round(cssWidth * ratio));
+    canvas.height = Math.max(1, Math.round(cssHeight * ratio));
+    ctx.imageSmoothingQuality = "high";
+    if (started) Module._skypop_resize(canvas.width, canvas.height, canvas.width / cssWidth);
+  }
+
+  function updateSight() {
+    const away = document.visibilityState === "hidden" || portrait.matches;
+    if (away === outOfSight) return;
+    outOfSight = away;
+    if (audio.context) {
+      if (away) audio.context.suspend();
+      else audio.context.resume();
+    }
+    if (started) Module._skypop_visibility(away ? 0 : 1);
+  }
+
+  function cssPoint(event) {
+    const box = canvas.getBoundingClientRect();
+    return [event.clientX - box.left, event.clientY - box.top];
+  }
+
+  // The first touch may go full screen (where the browser allows it) and sets the trap that
+  // turns the back gesture into the game's back action.
+  function firstTouch() {
+    unlockAudio();
+    if (!backTrap) {
+      backTrap = true;
+      history.pushState({ skypop: true }, "");
+    }
+    const root = document.documentElement;
+    if (!document.fullscreenElement && root.requestFullscreen && matchMedia("(pointer: coarse)").matches) {
+      root.requestFullscreen({ navigationUI: "hide" })
+        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
+        .catch(() => {});
+    }
+  }
+
+  function listen() {
+    canvas.addEventListener("pointerdown", (event) => {
+      event.preventDefault();
+      if (!started) return;
+      unlockAudio();
+      const [x, y] = cssPoint(event);
+      Module._skypop_pointer_down(event.pointerId, x, y);
+    });
+    const up = (event) => {
+      event.preventDefault();
+      if (!started) return;
+      const [x, y] = cssPoint(event);
+      Module._skypop_pointer_up(event.pointerId, x, y);
+      firstTouch();
+    };
+    canvas.addEventListener("pointerup", up);
+    canvas.addEventListener("pointercancel", (event) => {
+      if (started) Module._skypop_pointer_cancel(event.pointerId);
+    });
+    // No long-press menu, no double-tap zoom, no pinch, no scrolling of the page.
+    for (const type of ["contextmenu", "touchstart", "touchmove", "touchend", "dblclick", "gesturestart"]) {
+      canvas.addEventListener(type, (event) => event.preventDefault(), { passive: false });
+    }
+    window.addEventListener("popstate", () => {
+      if (!started) return;
+      Module._skypop_back();
+      history.pushState({ skypop: true }, "");
+    });
+    document.addEventListener("keydown", (event) => {
+      if (event.key === "Escape" && started) Module._skypop_back();
+    });
+    document.addEventListener("visibilitychange", updateSight);
+    portrait.addEventListener("change", updateSight);
+    window.addEventListener("resize", resize);
+    document.getElementById("again").addEventListener("click", () => location.reload());
+  }
+
+  function frame(now) {
+    if (!started) return;
+    Module._skypop_frame(now);
+    requestAnimationFrame(frame);
+  }
+
+  // The game starts once its code has loaded and the fonts are there to draw its text.
+  let fontsReady = false;
+  let runtimeReady = false;
+  function startWhenReady() {
+    if (!fontsReady || !runtimeReady || started) return;
+    started = true;
+    resize();
+    document.body.classList.add("ready");
+    outOfSight = false;
+    updateSight();
+    requestAnimationFrame(frame);
+  }
+
+  Promise.all([
+    document.fonts.load('40px "Skypop Sans"'),
+    document.fonts.load('bold 40px "Skypop Sans"'),
+  ]).catch(() => {}).then(() => {
+    fontsReady = true;
+    startWhenReady();
+  });
+
+  listen();
+  resize();
+
+  return {
+    keep, letGo, begin, picture, fill, text, end,
+    storageUsable, storageRead, storageWrite,
+    clip, play, stop, playing,
+    notice, quit,
+    runtimeInitialized() {
+      runtimeReady = true;
+      startWhenReady();
+    },
+    // With the page option `driver`: one driver command, its reply as an object.
+    command(line) {
+      const reply = Module.ccall("skypop_command", "string", ["string"], [line]);
+      return reply === null ? null : JSON.parse(reply);
+    },
+  };
+})();
+
+// The options in the page's address (?seed=7&ads=manual&driver) become the game's arguments.
+var Module = {
+  arguments: Array.from(new URLSearchParams(location.search), ([key, value]) =>
+    value === "" ? key : `${key}=${value}`),
+  postRun: [() => page.runtimeInitialized()],
+};
+
+// Installed, the page plays offline after its first visit.
+if ("serviceWorker" in navigator && location.protocol !== "file:") {
+  navigator.serviceWorker.register("sw.js").catch(() => {});
+}

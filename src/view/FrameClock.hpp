@@ -1,0 +1,26 @@
+#pragma once
+// The fixed-step loop's account of real time, shared by every front end: real time passes,
+// and the game is owed as many fixed frames as fit in it. The simulation so runs at the same
+// speed at any display rate, drawing once per display refresh.
+
+namespace skypop {
+
+class FrameClock {
+public:
+    // Frames run at once at most when the game falls behind (a stall, a slow machine); beyond
+    // that the game slows down instead of spiralling.
+    static constexpr int kMaxCatchUp = 5;
+    // A stall longer than this (a debugger, a suspended laptop, a hidden tab) is not caught up.
+    static constexpr double kMaxElapsed = 0.25;
+
+    explicit FrameClock(double step) : step_(step) {}
+
+    // `seconds` of real time have passed: the number of fixed frames to run now.
+    int elapse(double seconds);
+
+private:
+    double step_;
+    double owed_ = 0;
+};
+
+}  // namespace skypop
