@@ -414,6 +414,51 @@ TEST(Engine, AnImageStopsTapsUnlessItLetsThemThrough) {
     }
 }
 
+// A finger is larger than a small button: with a touch size, a press beside a button that
+// hits nothing else of the interface reaches the nearest button it lies within that size of.
+TEST(Engine, ATouchSizeWidensSmallButtonsForPressesThatHitNothingElse) {
+    struct Case {
+        float touchSize;
+        Vec2 press;  // canvas units; the buttons are 100 x 100 at x 500 and 660, y 500
+        const char* reached;
+    };
+    const Case cases[] = {
+        {0, {500, 500}, "left"},      // on the button itself
+        {0, {565, 500}, ""},          // beside it, without a touch size
+        {160, {565, 500}, "left"},    // beside it, within the touch size
+        {160, {600, 500}, "right"},   // between both, nearer the right one
+        {160, {500, 581}, ""},        // beyond half the touch size below it
+        {160, {500, 575}, "left"},    // within it below
+        {160, {745, 500}, "panel"},   // on the panel, which takes the press
+        {300, {745, 500}, "panel"},   // the panel still wins, though the right is near
+    };
+    for (const Case& c : cases) {
+        World w([](Scene& s) {
+            probe(s, "pinged");
+            for (auto [name, x] : {std::pair{"left", 500.0f}, {"right", 660.0f}}) {
+                GameObject& button = s.create(name);
+                auto& layout = button.add<Layout>();
+                layout.centre = {x, 500};
+                layout.size = {100, 100};
+                button.add<Button>().onClick = {"Probe.Ping"};
+            }
+            GameObject& panel = s.create("panel");
+            auto& layout = panel.add<Layout>();
+            layout.centre = {790, 500};
+            layout.size = {100, 300};
+            panel.add<Image>();
+        });
+        journal.clear();
+        w.engine.setTouchSize(c.touchSize);
+        w.engine.tapCanvas(c.press);
+        w.engine.step();
+        const GameObject* hit = w.scene().hitTestUi(c.press, c.touchSize);
+        EXPECT_EQ(hit ? hit->name() : "", c.reached) << c.press.x << "," << c.press.y;
+        const bool clicked = std::string(c.reached) == "left" || std::string(c.reached) == "right";
+        EXPECT_EQ(journal == std::vector<std::string>{"pinged: ping"}, clicked);
+    }
+}
+
 TEST(Engine, AnObjectNeverActivatedHasNoDestroyHandlerToRun) {
     World w([](Scene& s) {
         GameObject& spawner3 = s.create("spawner3");

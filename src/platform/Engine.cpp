@@ -193,7 +193,7 @@ void Engine::pointerDown(Vec2 point) {
     if (listener_) listener_->pointerDown(point);
     taps_.push_back([this, point] {
         if (!scene_) return;
-        if (GameObject* ui = scene_->hitTestUi(point)) {
+        if (GameObject* ui = scene_->hitTestUi(point, touchSize_)) {
             if (Button* b = ui->get<Button>()) {
                 b->pressed = true;
                 pressed_ = ui;
@@ -213,7 +213,7 @@ void Engine::pointerUp(Vec2 point) {
         Button* b = pressed->get<Button>();
         if (!b) return;
         b->pressed = false;
-        if (scene_->hitTestUi(point) == pressed) clickButton(*b);
+        if (scene_->hitTestUi(point, touchSize_) == pressed) clickButton(*b);
     });
 }
 

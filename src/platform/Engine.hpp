@@ -59,6 +59,10 @@ public:
     // A press that the front end will release later: a button is drawn pressed until then.
     void pointerDown(Vec2 canvasPoint);
     void pointerUp(Vec2 canvasPoint);
+    // The least width and height, in canvas units, over which a button takes presses: a
+    // finger's size, which a front end for touch sets (0, the default: a button's own size).
+    void setTouchSize(float canvasUnits) { touchSize_ = canvasUnits; }
+    float touchSize() const { return touchSize_; }
     // Focus lost or regained, the back action: reaches the scene with the next frame's
     // controls, in the order given.
     void applicationEvent(AppEvent event);
@@ -129,6 +133,7 @@ private:
     std::vector<Event> events_;
     Ref<GameObject> pressed_;
     Ref<GameObject> selected_;
+    float touchSize_ = 0;
     int lastVoice_ = 0;
     std::uint64_t lastObjectId_ = 0;
     bool quitRequested_ = false;

@@ -1,6 +1,7 @@
 #include "platform/Scene.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.hpp"
 #include "platform/Ui.hpp"
@@ -370,7 +371,7 @@ Button* Scene::findButton(std::string_view name) const {
     return nullptr;
 }
 
-GameObject* Scene::hitTestUi(Vec2 p) const {
+GameObject* Scene::hitTestUi(Vec2 p, float touchSize) const {
     for (auto it = uiTargets_.rbegin(); it != uiTargets_.rend(); ++it) {
         GameObject* o = *it;
         if (!o->live()) continue;
@@ -379,7 +380,24 @@ GameObject* Scene::hitTestUi(Vec2 p) const {
         if (const Button* b = o->get<Button>(); b && b->interactable) return o;
         if (const Image* img = o->get<Image>(); img && img->blocksTaps) return o;
     }
-    return nullptr;
+    GameObject* nearest = nullptr;
+    float nearestDistance = 0;
+    for (auto it = uiTargets_.rbegin(); it != uiTargets_.rend() && touchSize > 0; ++it) {
+        GameObject* o = *it;
+        const Layout* layout = o->live() ? o->get<Layout>() : nullptr;
+        const Button* b = layout ? o->get<Button>() : nullptr;
+        if (!b || !b->interactable) continue;
+        const float hw = layout->size.x * std::fabs(layout->scale.x) / 2;
+        const float hh = layout->size.y * std::fabs(layout->scale.y) / 2;
+        const float dx = std::fabs(p.x - layout->centre.x), dy = std::fabs(p.y - layout->centre.y);
+        if (dx > std::max(hw, touchSize / 2) || dy > std::max(hh, touchSize / 2)) continue;
+        const float distance = std::hypot(std::max(dx - hw, 0.0f), std::max(dy - hh, 0.0f));
+        if (!nearest || distance < nearestDistance) {
+            nearest = o;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 SceneRegistry& SceneRegistry::add(std::string name, int buildIndex, SceneBuilder builder) {

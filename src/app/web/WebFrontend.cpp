@@ -10,6 +10,7 @@ WebFrontend::WebFrontend(Engine& engine, WebCanvas& canvas)
 void WebFrontend::resize(int width, int height, float pixelRatio) {
     box_ = Letterbox::fit(width, height);
     pixelRatio_ = pixelRatio > 0 ? pixelRatio : 1;
+    engine_.setTouchSize(kTouchCss * pixelRatio_ / box_.scale);
     stale_ = true;
 }
 

@@ -19,6 +19,10 @@ namespace skypop {
 
 class WebFrontend {
 public:
+    // A finger's size on a phone, in CSS pixels: every button takes presses over at least this
+    // much, however small the field is drawn (Engine::setTouchSize).
+    static constexpr float kTouchCss = 48;
+
     WebFrontend(Engine& engine, WebCanvas& canvas);
 
     // The canvas is `width` x `height` pixels, `pixelRatio` of them to a CSS pixel.
@@ -43,6 +47,7 @@ public:
 
     bool quitRequested() const { return engine_.quitRequested(); }
     const Letterbox& letterbox() const { return box_; }
+    float pixelRatio() const { return pixelRatio_; }
     // Draws the current state now.
     void draw();
 

@@ -17,6 +17,7 @@
 #include "app/web/WebPrefStore.hpp"
 #include "platform/Engine.hpp"
 #include "scenes/Scenes.hpp"
+#include "view/SceneView.hpp"
 
 namespace {
 
@@ -60,12 +61,29 @@ struct Game {
 
 Game* game = nullptr;
 
-// The browser's view of the field, for tests that press where things are drawn.
-std::optional<std::string> printCanvas(const WebFrontend& frontend, const Driver::Output& out) {
-    const Letterbox& box = frontend.letterbox();
-    out(Json{{"canvas",
-              {{"left", box.left}, {"top", box.top}, {"scale", box.scale},
-               {"width", box.outputWidth}, {"height", box.outputHeight}}}});
+// Where the field lies on the page's canvas, for tests that press where things are drawn:
+// {"canvas": {"left", "top", "scale" (canvas pixels a field unit), "width", "height",
+// "pixelRatio" (canvas pixels a CSS pixel), "touchSize" (field units)}}.
+Json canvasPlace(const Game& g) {
+    const Letterbox& box = g.frontend.letterbox();
+    return {{"canvas",
+             {{"left", box.left},
+              {"top", box.top},
+              {"scale", box.scale},
+              {"width", box.outputWidth},
+              {"height", box.outputHeight},
+              {"pixelRatio", g.frontend.pixelRatio()},
+              {"touchSize", g.engine.touchSize()}}}};
+}
+
+// Where the active interface object NAME is drawn, in field units:
+// {"place": {"name", "x", "y", "w", "h"}} (x, y: its top left corner).
+std::optional<std::string> printPlace(const Game& g, std::string_view name, const Driver::Output& out) {
+    const GameObject* object = g.engine.scene() ? g.engine.scene()->findByName(name) : nullptr;
+    const auto placed = object ? scene_view::place(*object) : std::nullopt;
+    if (!placed) return "no interface object named '" + std::string(name) + "' is in view";
+    const CanvasRect& r = placed->rect;
+    out(Json{{"place", {{"name", name}, {"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}}});
     return std::nullopt;
 }
 
@@ -73,8 +91,15 @@ void addDriver(Game& g) {
     const Driver::Output out = [&g](const Json& value) { g.printed.push_back(value); };
     g.driver = std::make_unique<Driver>(g.engine, out);
     g.driver->addCommand(
-        "canvas", [&g, out](std::string_view) { return printCanvas(g.frontend, out); },
-        "canvas", "print where the field lies on the page's canvas, in its pixels");
+        "canvas",
+        [&g, out](std::string_view) -> std::optional<std::string> {
+            out(canvasPlace(g));
+            return std::nullopt;
+        },
+        "canvas", "print where the field lies on the page's canvas");
+    g.driver->addCommand(
+        "place", [&g, out](std::string_view name) { return printPlace(g, name, out); },
+        "place NAME", "print where the interface object NAME is drawn, in field units");
 }
 
 }  // namespace

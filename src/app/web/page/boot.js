@@ -12,6 +12,7 @@ const page = (() => {
   const texts = new Map(); // key -> { image, dx, dy, used }
   const portrait = matchMedia("(orientation: portrait) and (pointer: coarse)");
   let started = false;
+  let held = false;  // the animation frames run no game frames (tests step it themselves)
   let outOfSight = false;
   let backTrap = false;
 
@@ -330,7 +331,7 @@ const page = (() => {
 
   function frame(now) {
     if (!started) return;
-    Module._skypop_frame(now);
+    if (!held) Module._skypop_frame(now);
     requestAnimationFrame(frame);
   }
 
@@ -367,10 +368,15 @@ const page = (() => {
       runtimeReady = true;
       startWhenReady();
     },
-    // With the page option `driver`: one driver command, its reply as an object.
+    // With the page option `driver`: one driver command, its reply as an object; and the
+    // animation frames held, so that only commands step the game.
     command(line) {
       const reply = Module.ccall("skypop_command", "string", ["string"], [line]);
       return reply === null ? null : JSON.parse(reply);
+    },
+    hold(holding) {
+      held = holding && new URLSearchParams(location.search).has("driver");
+      return held;
     },
   };
 })();

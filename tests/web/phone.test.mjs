@@ -1,0 +1,140 @@
+// The game on a phone: from the menu by touch into level 1, won by tapping its balloons, the
+// stars and the saved progress through a reload, a hidden tab pausing play, two fingers
+// popping two balloons in one frame, fingers larger than small buttons, and offline play.
+
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import {
+  balloonsInView, command, cssOfWorld, dump, frames, launch, openGame, phone, placeOf,
+  screenshot, startServer, touch,
+} from "./phone.mjs";
+
+let browser;
+let url;
+let server;
+
+before(async () => {
+  ({ server, url } = await startServer());
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Taps the balloons in view until `done` holds of the state, or the time runs out.
+async function popUntil(page, done, seconds = 60) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const state = await dump(page);
+    if (done(state)) return state;
+    assert.ok(Date.now() < deadline, "the balloons were not popped in time");
+    const balloon = balloonsInView(state)[0];
+    if (balloon) {
+      const [x, y] = await cssOfWorld(page, balloon.x, balloon.y);
+      await page.touchscreen.tap(x, y);
+    }
+    await frames(page);
+  }
+}
+
+test("the menu opens, a level is picked by touch, level 1 is won by tapping its balloons, and a reload keeps what it earned", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, url);
+  let state = await dump(page);
+  assert.equal(state.scene, "Menu");
+  await screenshot(page, "01-menu");
+
+  await touch(page, "Play");
+  await screenshot(page, "02-level-grid");
+  await touch(page, "1");
+  state = await dump(page);
+  assert.equal(state.scene, "Game");
+  assert.equal(state.prefs.CurrentLevel, 1);
+
+  state = await popUntil(page, (s) => s.components.FinishWall.Pnlvictorius.inHierarchy);
+  assert.equal(state.components.FinishWall.clickCount, 10);
+  await frames(page, 3);
+  await screenshot(page, "03-level-1-won");
+  state = await dump(page);
+  const stars = ["star1", "star2", "star3"].map((s) => state.components.LevelsUp[s].image);
+  assert.equal(stars[0], "star_lit", `the victory panel lights its stars: ${stars}`);
+  assert.equal(state.prefs.MaxLevel, 2);
+  assert.ok(state.prefs.Coin > 0, "popping level 1's balloons paid coins");
+  const earned = { Coin: state.prefs.Coin, MaxLevel: state.prefs.MaxLevel, img1: state.prefs.img1 };
+  assert.ok(earned.img1 >= 1, "the level's stars are stored");
+
+  await page.reload();
+  await page.waitForFunction(() => document.body.classList.contains("ready"));
+  state = await dump(page);
+  assert.equal(state.scene, "Menu");
+  assert.deepEqual({ Coin: state.prefs.Coin, MaxLevel: state.prefs.MaxLevel, img1: state.prefs.img1 }, earned);
+  await touch(page, "Play");
+  await screenshot(page, "04-grid-after-reload");
+  await touch(page, "2");
+  state = await dump(page);
+  assert.equal(state.scene, "Game", "level 2 is unlocked after the reload");
+  assert.equal(state.prefs.CurrentLevel, 2);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("a hidden tab pauses a running level, and coming back resumes nothing by itself", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, url);
+  await touch(page, "Play");
+  await touch(page, "1");
+  await frames(page, 5);
+  assert.equal((await dump(page)).components.Spawner.gameState, true);
+
+  // Another tab comes to the front: this one is hidden.
+  const other = await context.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === "hidden");
+  assert.equal((await dump(page)).components.Spawner.gameState, false, "hidden, play is paused");
+
+  await page.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === "visible");
+  await frames(page, 5);
+  assert.equal((await dump(page)).components.Spawner.gameState, false, "back, it stays paused");
+  await screenshot(page, "05-paused-after-hidden");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("two fingers on two balloons pop both in one frame", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, url);
+  await touch(page, "Play");
+  await touch(page, "1");
+  let state;
+  for (;;) {
+    state = await dump(page);
+    if (balloonsInView(state).length >= 2) break;
+    await frames(page);
+  }
+  assert.ok(await page.evaluate(() => page.hold(true)));
+  state = await dump(page);
+  const [a, b] = balloonsInView(state);
+  const points = [];
+  for (const balloon of [a, b]) {
+    const [x, y] = await cssOfWorld(page, balloon.x, balloon.y);
+    points.push({ x, y, id: points.length });
+  }
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await command(page, "frames 1");
+  const after = await dump(page);
+  assert.equal(after.frame, state.frame + 1);
+  const left = new Set(after.objects.map((o) => o.id));
+  assert.ok(!left.has(a.id) && !left.has(b.id), "both balloons are gone after one frame");
+  assert.equal(after.components.FinishWall.clickCount, state.components.FinishWall.clickCount + 2);
+  await page.evaluate(() => page.hold(false));
+  await frames(page, 2);
+  await screenshot(page, "06-two-fingers");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
