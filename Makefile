@@ -5,6 +5,18 @@ DEPS_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev li
 	libpng-dev fonts-dejavu-core libsqlite3-dev nlohmann-json3-dev libcli11-dev libgtest-dev \
 	libgmock-dev libbenchmark-dev libfmt-dev libfast-float-dev xvfb xauth imagemagick clang-format
 
+# The browser build: Debian's emscripten (no ports: they need a download), fonttools to cut
+# DejaVu Sans down to WOFF2, node to run its icon maker; its tests drive Debian's Chromium
+# with playwright-core from npm.
+# npm comes with some builds of node; Debian ships it on its own.
+WEB_PACKAGES := emscripten fonttools python3-brotli nodejs imagemagick fonts-dejavu-core \
+	$(if $(shell command -v npm),,npm)
+WEB_TEST_PACKAGES := chromium
+WEB_DIR := build/web
+WEB_PORT ?= 8000
+# The npm packages of the browser tests and benchmark (playwright-core), pinned by its lock.
+WEB_NODE := tests/web
+
 # The fuzz target is built with Debian's clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-dev
 # How long `make fuzz` runs the fuzzer; its finds go to build/fuzz/corpus.
@@ -24,8 +36,9 @@ FORMAT_FILES = $(if $(FORMAT_DIRS),$(shell find $(FORMAT_DIRS) -type f \
 	\( -name '*.cpp' -o -name '*.hpp' \) | LC_ALL=C sort))
 BENCH_NAMES = $(basename $(notdir $(wildcard bench/*_bench.cpp)))
 
-.PHONY: all deps fuzz-deps configure build play test sanitize-test tsan-test fuzz bench \
-	bench-peers golden format format-check clean
+.PHONY: all deps fuzz-deps web-deps web-test-deps configure build play web serve-web test \
+	web-test sanitize-test tsan-test fuzz bench bench-web bench-peers golden format format-check \
+	clean
 
 all: build
 
@@ -51,6 +64,15 @@ deps:
 fuzz-deps: deps
 	$(call install-missing,$(FUZZ_PACKAGES))
 
+web-deps:
+	$(call install-missing,$(WEB_PACKAGES))
+
+# Chromium from Debian; playwright-core from npm, as its lock file says, when it is missing.
+web-test-deps: web-deps
+	$(call install-missing,$(WEB_TEST_PACKAGES))
+	@[ -f $(WEB_NODE)/node_modules/playwright-core/package.json ] || \
+		npm ci --prefix $(WEB_NODE) --no-audit --no-fund
+
 configure: deps
 	cmake --preset release
 
@@ -70,7 +92,20 @@ play: build
 
 test: build
 	ctest --preset release -j $(JOBS)
+	@$(MAKE) --no-print-directory web-test
 	@$(MAKE) --no-print-directory format-check
+
+# The browser build, into build/web: a folder to serve as it is.
+web: web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+serve-web: web
+	node scripts/serve-web.mjs $(WEB_DIR) $(WEB_PORT)
+
+# The game in Chromium with a phone's emulation; screenshots land in build/web-shots.
+web-test: web web-test-deps
+	node --test $(WEB_NODE)/
 
 sanitize-test: deps
 	cmake --preset sanitize
@@ -101,6 +136,11 @@ bench: build
 		$(RELEASE_DIR)/bench/$$name; \
 	done; \
 	[ -n "$(BENCH_NAMES)" ] || echo "No benchmarks in bench/ yet."
+	@$(MAKE) --no-print-directory bench-web
+
+# The browser build's frame in Chromium with a phone's emulation and the CPU slowed four times.
+bench-web: web web-test-deps
+	node bench/web/frame.mjs
 
 # "rise" beside its peers (LÖVE, the flat-array limit), churn and level 63, pinned to one core
 # (CORE=3 by default); the peers live in PEERS (../shared/peers by default).

@@ -423,14 +423,14 @@ TEST(Engine, ATouchSizeWidensSmallButtonsForPressesThatHitNothingElse) {
         const char* reached;
     };
     const Case cases[] = {
-        {0, {500, 500}, "left"},      // on the button itself
-        {0, {565, 500}, ""},          // beside it, without a touch size
-        {160, {565, 500}, "left"},    // beside it, within the touch size
-        {160, {600, 500}, "right"},   // between both, nearer the right one
-        {160, {500, 581}, ""},        // beyond half the touch size below it
-        {160, {500, 575}, "left"},    // within it below
-        {160, {745, 500}, "panel"},   // on the panel, which takes the press
-        {300, {745, 500}, "panel"},   // the panel still wins, though the right is near
+        {0, {500, 500}, "left"},     // on the button itself
+        {0, {565, 500}, ""},         // beside it, without a touch size
+        {160, {565, 500}, "left"},   // beside it, within the touch size
+        {160, {600, 500}, "right"},  // between both, nearer the right one
+        {160, {500, 581}, ""},       // beyond half the touch size below it
+        {160, {500, 575}, "left"},   // within it below
+        {160, {745, 500}, "panel"},  // on the panel, which takes the press
+        {300, {745, 500}, "panel"},  // the panel still wins, though the right is near
     };
     for (const Case& c : cases) {
         World w([](Scene& s) {

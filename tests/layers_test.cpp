@@ -51,6 +51,11 @@ const Case kCases[] = {
     {"skypop_desktop", "level/BallonControl.hpp", false},
     {"skypop_desktop", "scenes/GameScene.hpp", false},
     {"skypop_desktop", "scenes/SceneKit.hpp", false},
+    {"skypop_web", "view/Presentation.hpp", true},
+    {"skypop_web", "scenes/Art.hpp", true},
+    {"skypop_web", "menus/MenuManager.hpp", false},
+    {"skypop_web", "scenes/GameScene.hpp", false},
+    {"skypop_web", "app/desktop/Painter.hpp", false},
 };
 
 std::string readAll(const fs::path& file) {

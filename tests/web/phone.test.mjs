@@ -24,6 +24,14 @@ after(async () => {
   server?.close();
 });
 
+async function setVisibility(page, state) {
+  await page.evaluate((visibility) => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => visibility });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => visibility === "hidden" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, state);
+}
+
 // Taps the balloons in view until `done` holds of the state, or the time runs out.
 async function popUntil(page, done, seconds = 60) {
   const deadline = Date.now() + seconds * 1000;
@@ -89,17 +97,16 @@ test("a hidden tab pauses a running level, and coming back resumes nothing by it
   await frames(page, 5);
   assert.equal((await dump(page)).components.Spawner.gameState, true);
 
-  // Another tab comes to the front: this one is hidden.
-  const other = await context.newPage();
-  await other.bringToFront();
-  await page.waitForFunction(() => document.visibilityState === "hidden");
+  // Headless Chromium never hides a tab (nor a minimised window), so the page is told as a
+  // browser tells it when another tab comes to the front: its visibility turns hidden.
+  await setVisibility(page, "hidden");
   assert.equal((await dump(page)).components.Spawner.gameState, false, "hidden, play is paused");
+  await screenshot(page, "05-paused-while-hidden");
 
-  await page.bringToFront();
-  await page.waitForFunction(() => document.visibilityState === "visible");
+  await setVisibility(page, "visible");
   await frames(page, 5);
   assert.equal((await dump(page)).components.Spawner.gameState, false, "back, it stays paused");
-  await screenshot(page, "05-paused-after-hidden");
+  await screenshot(page, "06-paused-after-hidden");
   assert.deepEqual(page.errors, []);
   await context.close();
 });
@@ -134,7 +141,7 @@ test("two fingers on two balloons pop both in one frame", async () => {
   assert.equal(after.components.FinishWall.clickCount, state.components.FinishWall.clickCount + 2);
   await page.evaluate(() => page.hold(false));
   await frames(page, 2);
-  await screenshot(page, "06-two-fingers");
+  await screenshot(page, "07-two-fingers");
   assert.deepEqual(page.errors, []);
   await context.close();
 });

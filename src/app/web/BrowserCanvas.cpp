@@ -27,7 +27,9 @@ void BrowserCanvas::fill(const PixelRect& at, Rgba c) {
 
 void BrowserCanvas::text(const std::string& text, const PixelRect& at, const TextStyle& style,
                          float pixels, bool wrap) {
-    const int align = style.align == Label::Align::Left ? 0 : style.align == Label::Align::Right ? 2 : 1;
+    const int align = style.align == Label::Align::Left    ? 0
+                      : style.align == Label::Align::Right ? 2
+                                                           : 1;
     const Rgba c = style.colour;
     skypop_js_text(text.c_str(), at.x, at.y, at.w, at.h, pixels, c.r, c.g, c.b, c.a, align,
                    style.bold, style.shadow, wrap ? at.w : 0);

@@ -1,9 +1,9 @@
 #pragma once
 // The art's pictures that the page holds, by sprite id, size and tint. The browser scales
 // pictures as it draws them at no cost worth counting, so sizes come in steps of about a
-// tenth (eight to an octave): a picture a little larger than asked is drawn shrunk, and a panel that grows in
-// or a spark that swells makes a new picture only every few frames. Tints other than white
-// are drawn into the picture (a canvas can only fade an image, not colour it). Pictures not
+// tenth (eight to an octave): a picture a little larger than asked is drawn shrunk, and a panel
+// that grows in or a spark that swells makes a new picture only every few frames. Tints other than
+// white are drawn into the picture (a canvas can only fade an image, not colour it). Pictures not
 // drawn for a while are let go.
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-
 
 #include "app/web/WebCanvas.hpp"
 

@@ -12,7 +12,7 @@ std::int32_t clamped(const Json& number) {
     constexpr auto most = std::numeric_limits<std::int32_t>::max();
     if (number.is_number_unsigned()) {
         return number.get<std::uint64_t>() > std::uint64_t(most) ? most
-                                                                  : number.get<std::int32_t>();
+                                                                 : number.get<std::int32_t>();
     }
     const std::int64_t value = number.get<std::int64_t>();
     return value < least ? least : value > most ? most : std::int32_t(value);
@@ -25,8 +25,9 @@ WebPrefStore::WebPrefStore(WebStorage& storage, std::function<void(const std::st
     const WebStorage::Read read = storage_.read(kKey);
     if (read.refused) {
         saving_ = false;
-        tell("This browser keeps no saved progress for this page (its storage is off, as in a "
-             "private window): the game goes on, and what you win lasts until the page closes.");
+        tell(
+            "This browser keeps no saved progress for this page (its storage is off, as in a "
+            "private window): the game goes on, and what you win lasts until the page closes.");
         return;
     }
     if (read.text) load(*read.text);
@@ -59,16 +60,19 @@ void WebPrefStore::keepAside(const std::string& text) {
         const WebStorage::Read taken = storage_.read(aside);
         if (taken.text) continue;
         if (!taken.refused && storage_.write(aside, text)) {
-            tell("The saved progress could not be read; it is kept aside in the browser's "
-                 "storage as " + aside + ", and a new game begins.");
+            tell(
+                "The saved progress could not be read; it is kept aside in the browser's "
+                "storage as " +
+                aside + ", and a new game begins.");
             return;
         }
         break;
     }
     // Nowhere to keep it: it stays where it is, and nothing is written over it.
     saving_ = false;
-    tell("The saved progress could not be read and there is no room to keep it aside, so it "
-         "is left as it is: the game goes on without saving.");
+    tell(
+        "The saved progress could not be read and there is no room to keep it aside, so it "
+        "is left as it is: the game goes on without saving.");
 }
 
 bool WebPrefStore::persist(const std::map<std::string, PrefValue>& changed) {
@@ -85,8 +89,9 @@ bool WebPrefStore::persist(const std::map<std::string, PrefValue>& changed) {
     }
     if (!toldFull_) {
         toldFull_ = true;
-        tell("Your progress cannot be saved: the browser's storage is full or refused. The game "
-             "goes on and saves again once there is room.");
+        tell(
+            "Your progress cannot be saved: the browser's storage is full or refused. The game "
+            "goes on and saves again once there is room.");
     }
     return false;
 }

@@ -42,7 +42,9 @@ EngineOptions engineOptions(const WebOptions& options) {
 // the store and the audio still exist.
 struct Game {
     explicit Game(const WebOptions& options)
-        : audio(clips), store(storage, notice), engine(scenes, store, audio, engineOptions(options)),
+        : audio(clips),
+          store(storage, notice),
+          engine(scenes, store, audio, engineOptions(options)),
           frontend(engine, canvas) {}
 
     SceneRegistry scenes = gameScenes();
@@ -55,7 +57,7 @@ struct Game {
     WebFrontend frontend;
     // With the `driver` option: the driver's commands, run by scripts in the page (tests).
     std::unique_ptr<Driver> driver;
-    Json printed;     // what the last command printed
+    Json printed;       // what the last command printed
     std::string reply;  // kept until the next command
 };
 
@@ -78,7 +80,8 @@ Json canvasPlace(const Game& g) {
 
 // Where the active interface object NAME is drawn, in field units:
 // {"place": {"name", "x", "y", "w", "h"}} (x, y: its top left corner).
-std::optional<std::string> printPlace(const Game& g, std::string_view name, const Driver::Output& out) {
+std::optional<std::string> printPlace(const Game& g, std::string_view name,
+                                      const Driver::Output& out) {
     const GameObject* object = g.engine.scene() ? g.engine.scene()->findByName(name) : nullptr;
     const auto placed = object ? scene_view::place(*object) : std::nullopt;
     if (!placed) return "no interface object named '" + std::string(name) + "' is in view";

@@ -1,0 +1,378 @@
+// The browser front end's own logic, natively: the store in the browser's storage, the
+// pictures the page keeps, the page's options, and the loop, presses and page events around
+// a real scene, drawn on a canvas that records what it is asked to draw.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameFixture.hpp"
+#include "app/web/PictureCache.hpp"
+#include "app/web/WebFrontend.hpp"
+#include "app/web/WebOptions.hpp"
+#include "app/web/WebPrefStore.hpp"
+#include "level/FinishWall.hpp"
+#include "level/Spawner.hpp"
+
+namespace skypop {
+namespace {
+
+// --- The store.
+
+// localStorage as a map, which can refuse everything or run full.
+class FakeStorage final : public WebStorage {
+public:
+    Read read(const std::string& key) override {
+        if (refused) return {true, std::nullopt};
+        const auto it = items.find(key);
+        return {false, it == items.end() ? std::nullopt : std::optional(it->second)};
+    }
+    bool write(const std::string& key, const std::string& text) override {
+        ++writes;
+        if (refused || full) return false;
+        items[key] = text;
+        return true;
+    }
+
+    std::map<std::string, std::string> items;
+    bool refused = false;
+    bool full = false;
+    int writes = 0;
+};
+
+struct StoreRun {
+    FakeStorage storage;
+    std::vector<std::string> told;
+    std::optional<WebPrefStore> store;
+
+    void open() {
+        store.emplace(storage, [this](const std::string& m) { told.push_back(m); });
+    }
+    // As read back: the order of the keys is no matter.
+    nlohmann::json saved() const {
+        return nlohmann::json::parse(storage.items.at(WebPrefStore::kKey));
+    }
+};
+
+TEST(WebPrefStore, EachCommitWritesTheWholeStoreInOneWriteAndAReloadReadsItBack) {
+    StoreRun run;
+    run.open();
+    run.store->setInt("Coin", 25);
+    run.store->setText("On", "On");
+    run.store->setInt("MaxLevel", 2);
+    run.store->commit();
+    EXPECT_EQ(run.storage.writes, 1);
+    run.store->commit();  // nothing changed: nothing written
+    EXPECT_EQ(run.storage.writes, 1);
+    run.store->setInt("Coin", 30);
+    run.store->commit();
+    EXPECT_EQ(run.storage.writes, 2);
+    EXPECT_EQ(run.saved(), (nlohmann::json{{"Coin", 30}, {"On", "On"}, {"MaxLevel", 2}}));
+
+    run.open();  // the page reloads
+    EXPECT_EQ(run.store->getInt("Coin"), 30);
+    EXPECT_EQ(run.store->getText("On"), "On");
+    EXPECT_EQ(run.store->getInt("MaxLevel"), 2);
+    EXPECT_TRUE(run.told.empty());
+}
+
+TEST(WebPrefStore, ValuesOfNoKindTheGameKnowsStayAsTheyAreUntilWritten) {
+    StoreRun run;
+    run.storage.items[WebPrefStore::kKey] =
+        R"({"Coin": 9999999999, "Bomb": 2.5, "Thunder": true, "Rewarded": -9999999999, "On": "On"})";
+    run.open();
+    EXPECT_EQ(run.store->getInt("Coin"), INT32_MAX) << "a number beyond 32 bits reads clamped";
+    EXPECT_EQ(run.store->getInt("Rewarded"), INT32_MIN);
+    EXPECT_TRUE(run.store->has("Bomb"));
+    EXPECT_EQ(run.store->getInt("Bomb"), 0);
+    EXPECT_EQ(run.store->unreadable(),
+              (std::set<std::string>{"Bomb", "Coin", "Rewarded", "Thunder"}));
+
+    run.store->setText("On", "Off");
+    run.store->commit();
+    EXPECT_EQ(run.saved(),
+              nlohmann::json::parse(R"({"Coin": 9999999999, "Bomb": 2.5, "Thunder": true,
+                                          "Rewarded": -9999999999, "On": "Off"})"));
+    run.store->setInt("Bomb", 3);
+    run.store->commit();
+    EXPECT_EQ(run.saved()["Bomb"], 3);
+    EXPECT_TRUE(run.told.empty());
+}
+
+TEST(WebPrefStore, AnUnreadableTextIsKeptAsideNeverOverwrittenAndAFreshStoreBegins) {
+    for (const char* text : {"{not json", "[1, 2]", "\"Coin\""}) {
+        SCOPED_TRACE(text);
+        StoreRun run;
+        run.storage.items[WebPrefStore::kKey] = text;
+        run.storage.items[std::string(WebPrefStore::kAsideKey) + ".1"] = "an older one";
+        run.open();
+        EXPECT_EQ(run.storage.items[std::string(WebPrefStore::kAsideKey) + ".2"], text);
+        EXPECT_EQ(run.storage.items[std::string(WebPrefStore::kAsideKey) + ".1"], "an older one");
+        ASSERT_EQ(run.told.size(), 1u);
+        EXPECT_NE(run.told[0].find("skypop.prefs.unreadable.2"), std::string::npos);
+        EXPECT_FALSE(run.store->has("Coin"));
+        run.store->setInt("Coin", 5);
+        run.store->commit();
+        EXPECT_EQ(run.saved(), (nlohmann::json{{"Coin", 5}}));
+    }
+}
+
+TEST(WebPrefStore, AnUnreadableTextWithNoRoomAsideIsLeftAloneAndNothingIsSaved) {
+    StoreRun run;
+    run.storage.items[WebPrefStore::kKey] = "{not json";
+    run.storage.full = true;
+    run.open();
+    run.store->setInt("Coin", 5);
+    run.store->commit();
+    run.storage.full = false;
+    run.store->setInt("Coin", 6);
+    run.store->commit();
+    EXPECT_EQ(run.storage.items[WebPrefStore::kKey], "{not json");
+    EXPECT_EQ(run.store->getInt("Coin"), 6) << "the game goes on in memory";
+    EXPECT_EQ(run.told.size(), 1u);
+}
+
+TEST(WebPrefStore, RefusedStorageIsToldOnceAndTheGameGoesOnInMemory) {
+    StoreRun run;
+    run.storage.refused = true;
+    run.open();
+    for (int coin = 1; coin <= 3; ++coin) {
+        run.store->setInt("Coin", coin);
+        run.store->commit();
+    }
+    EXPECT_EQ(run.store->getInt("Coin"), 3);
+    EXPECT_FALSE(run.store->dirty());
+    EXPECT_EQ(run.storage.writes, 0);
+    EXPECT_EQ(run.told.size(), 1u);
+}
+
+TEST(WebPrefStore, FullStorageIsToldOnceAndEveryCommitTriesAgainUntilItLands) {
+    StoreRun run;
+    run.storage.full = true;
+    run.open();
+    run.store->setInt("Coin", 1);
+    run.store->commit();
+    run.store->setInt("Bomb", 2);
+    run.store->commit();
+    run.store->commit();  // still pending: tried again
+    EXPECT_EQ(run.storage.writes, 3);
+    EXPECT_TRUE(run.store->dirty());
+    EXPECT_EQ(run.told.size(), 1u);
+    run.storage.full = false;
+    run.store->commit();
+    EXPECT_FALSE(run.store->dirty());
+    EXPECT_EQ(run.saved(), (nlohmann::json{{"Coin", 1}, {"Bomb", 2}}));
+    EXPECT_EQ(run.told.size(), 1u);
+}
+
+// --- What the page keeps and draws.
+
+class RecordingCanvas final : public WebCanvas {
+public:
+    struct Drawn {
+        Handle handle;
+        PixelRect at;
+        int alpha;
+    };
+
+    Handle keep(const Picture& picture) override {
+        kept[next] = picture;
+        return next++;
+    }
+    void letGo(Handle picture) override { kept.erase(picture); }
+    void begin(const Letterbox&) override {
+        pictures.clear();
+        texts.clear();
+        ++frames;
+    }
+    void picture(Handle picture, const PixelRect& at, int alpha) override {
+        pictures.push_back({picture, at, alpha});
+    }
+    void fill(const PixelRect&, Rgba) override {}
+    void text(const std::string& text, const PixelRect&, const TextStyle&, float, bool) override {
+        texts.push_back(text);
+    }
+    void end() override {}
+
+    std::map<Handle, Picture> kept;
+    std::vector<Drawn> pictures;
+    std::vector<std::string> texts;
+    int frames = 0;
+    Handle next = 1;
+};
+
+TEST(PictureCache, SizesComeInStepsOfAboutATenthAndNeverSmallerThanAsked) {
+    int last = 0;
+    for (int pixels = 1; pixels <= 3000; ++pixels) {
+        const int size = PictureCache::step(pixels);
+        ASSERT_GE(size, pixels);
+        ASSERT_GE(size, last);
+        if (pixels <= 16) ASSERT_EQ(size, pixels);
+        ASSERT_LE(size, pixels * 1.095 + 1) << pixels;
+        last = size;
+    }
+    // A panel growing from 200 to 400 pixels makes eight pictures, not two hundred.
+    std::set<int> sizes;
+    for (int pixels = 200; pixels <= 400; ++pixels) sizes.insert(PictureCache::step(pixels));
+    EXPECT_LE(sizes.size(), 9u);
+}
+
+TEST(PictureCache, APictureIsMadeOnceATintIsDrawnInAndWhatIsNotDrawnIsLetGo) {
+    RecordingCanvas canvas;
+    PictureCache pictures(canvas);
+    const auto plain = pictures.get("balloon_red", 60, 80, {255, 255, 255, 255});
+    EXPECT_EQ(pictures.get("balloon_red", 60, 80, {255, 255, 255, 128}), plain)
+        << "the alpha is the drawing's";
+    const auto dark = pictures.get("balloon_red", 60, 80, {128, 128, 128, 255});
+    EXPECT_NE(dark, plain);
+    EXPECT_EQ(canvas.kept.size(), 2u);
+    const Picture& a = canvas.kept[plain];
+    const Picture& b = canvas.kept[dark];
+    const Rgba lit = a.at(30, 30), shaded = b.at(30, 30);
+    EXPECT_NEAR(shaded.r, lit.r * 128 / 255, 1);
+    EXPECT_EQ(shaded.a, lit.a);
+
+    for (std::uint64_t frame = 0; frame <= PictureCache::kKeptFrames + 1; ++frame) {
+        pictures.get("balloon_red", 60, 80, {255, 255, 255, 255});
+        pictures.endFrame();
+    }
+    EXPECT_EQ(canvas.kept.size(), 1u) << "the dark one was not drawn for long enough";
+    EXPECT_TRUE(canvas.kept.contains(plain));
+}
+
+// --- The page's options.
+
+TEST(WebOptions, TheAddressOptionsAreReadAndWhatIsNotUnderstoodIsSaid) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::uint32_t seed;
+        AdMode ads;
+        bool driver;
+        std::size_t problems;
+    };
+    const Case cases[] = {
+        {{}, 5489u, AdMode::Auto, false, 0},
+        {{"seed=7", "ads=manual", "driver"}, 7u, AdMode::Manual, true, 0},
+        {{"ads=auto"}, 5489u, AdMode::Auto, false, 0},
+        {{"seed=-1", "seed=x", "seed=4294967296", "ads=never", "driver=1", "record"},
+         5489u,
+         AdMode::Auto,
+         false,
+         6},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        const WebOptions o = parseWebOptions(c.arguments, problems);
+        EXPECT_EQ(o.seed, c.seed);
+        EXPECT_EQ(o.ads, c.ads);
+        EXPECT_EQ(o.driver, c.driver);
+        EXPECT_EQ(problems.size(), c.problems);
+    }
+}
+
+// --- The front end around the real "Game" scene.
+
+struct WebRun {
+    WebRun() : game(gameScenes()), frontend(game.engine, canvas) {
+        frontend.resize(2406, 879, 3);  // a phone held across, three pixels to a CSS pixel
+        game.open("Game");
+    }
+    bool playing() { return game.the<Spawner>().gameState; }
+
+    SceneFixture game;
+    RecordingCanvas canvas;
+    WebFrontend frontend;
+};
+
+TEST(WebFrontend, AnimationFramesStepTheGameAtItsOwnRateAtAnyDisplayRate) {
+    struct Case {
+        double refresh;  // animation frames a second
+        int seconds;
+    };
+    for (const Case c : {Case{60, 2}, Case{120, 2}, Case{30, 2}, Case{144, 1}}) {
+        WebRun run;
+        const std::uint64_t first = run.game.engine.frameCount();
+        const int animationFrames = int(c.refresh * c.seconds);
+        for (int i = 0; i <= animationFrames; ++i) run.frontend.animationFrame(i / c.refresh);
+        const auto stepped = run.game.engine.frameCount() - first;
+        EXPECT_NEAR(double(stepped), 60.0 * c.seconds, 1) << c.refresh << " Hz";
+    }
+}
+
+TEST(WebFrontend, AStallIsNotCaughtUpAndOnlySteppedFramesAreDrawnAgain) {
+    WebRun run;
+    run.frontend.animationFrame(0);
+    EXPECT_EQ(run.canvas.frames, 1) << "a new canvas is drawn";
+    run.frontend.animationFrame(0.001);
+    EXPECT_EQ(run.canvas.frames, 1) << "nothing stepped, nothing drawn";
+    const std::uint64_t before = run.game.engine.frameCount();
+    run.frontend.animationFrame(30);  // the phone slept
+    EXPECT_EQ(run.game.engine.frameCount() - before, std::uint64_t(FrameClock::kMaxCatchUp));
+    EXPECT_EQ(run.canvas.frames, 2);
+    EXPECT_FALSE(run.canvas.texts.empty()) << "the top bar's labels are drawn";
+    EXPECT_FALSE(run.canvas.pictures.empty());
+}
+
+TEST(WebFrontend, EveryButtonTakesPressesOverAFingersSizeOnThePhone) {
+    WebRun run;
+    const float cssPerUnit = run.frontend.letterbox().scale / run.frontend.pixelRatio();
+    EXPECT_NEAR(run.game.engine.touchSize() * cssPerUnit, WebFrontend::kTouchCss, 0.01);
+    // The pause button is drawn smaller than a finger; a press beside it still pauses.
+    const GameObject& pause = run.game.named("Pause");
+    const Layout& layout = *pause.get<Layout>();
+    ASSERT_LT(layout.size.y * cssPerUnit, WebFrontend::kTouchCss);
+    const Letterbox& box = run.frontend.letterbox();
+    const float beside = layout.centre.y + layout.size.y / 2 + 4 / cssPerUnit;  // 4 CSS px below
+    const float cssX = (box.left + layout.centre.x * box.scale) / 3;
+    const float cssY = (box.top + beside * box.scale) / 3;
+    ASSERT_TRUE(run.playing());
+    run.frontend.pointerDown(7, cssX, cssY);
+    run.frontend.pointerUp(7, cssX, cssY);
+    run.game.step();
+    EXPECT_FALSE(run.playing());
+}
+
+TEST(WebFrontend, TwoFingersPopTwoBalloonsInOneFrame) {
+    WebRun run;
+    // Two balloons in view, apart.
+    std::vector<GameObject*> balloons;
+    while (balloons.size() < 2 ||
+           std::fabs(balloons[0]->position().x - balloons[1]->position().x) < 2) {
+        run.game.step();
+        balloons.clear();
+        for (GameObject* o : run.game.scene().findWithTag("Enemy")) {
+            if (std::fabs(o->position().y) < 5) balloons.push_back(o);
+        }
+    }
+    const Letterbox& box = run.frontend.letterbox();
+    const auto css = [&box](const GameObject& o) {
+        const Vec2 at = camera::worldToCanvas({o.position().x, o.position().y});
+        return Vec2{(box.left + at.x * box.scale) / 3, (box.top + at.y * box.scale) / 3};
+    };
+    const Vec2 a = css(*balloons[0]), b = css(*balloons[1]);
+    const int popped = run.game.the<FinishWall>().clickCount;
+    run.frontend.pointerDown(1, a.x, a.y);
+    run.frontend.pointerDown(2, b.x, b.y);
+    run.game.step();
+    EXPECT_EQ(run.game.the<FinishWall>().clickCount, popped + 2);
+    run.frontend.pointerUp(2, b.x, b.y);
+    run.frontend.pointerUp(1, a.x, a.y);
+    run.frontend.pointerUp(1, a.x, a.y);  // a release without its press is dropped
+}
+
+TEST(WebFrontend, AHiddenPagePausesTheRunningLevelAtOnceAndComingBackResumesNothing) {
+    WebRun run;
+    ASSERT_TRUE(run.playing());
+    run.frontend.hidden();
+    EXPECT_FALSE(run.playing()) << "paused in a frame run at once, before the page is frozen";
+    run.frontend.shown();
+    for (int i = 1; i <= 10; ++i) run.frontend.animationFrame(i / 60.0);
+    EXPECT_FALSE(run.playing());
+}
+
+}  // namespace
+}  // namespace skypop
