@@ -35,8 +35,14 @@ export async function openGame(context, url, options = "driver&ads=manual&seed=1
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
   await page.goto(`${url}?${options}`);
-  await page.waitForFunction(() => document.body.classList.contains("ready"));
+  await waitReady(page);
   return page;
+}
+
+// The game draws, and has stepped at least once: its first scene has opened.
+export async function waitReady(page) {
+  await page.waitForFunction(() => document.body.classList.contains("ready"));
+  await frames(page);
 }
 
 // One driver command in the page; its printed objects, or a thrown error for a bad line.

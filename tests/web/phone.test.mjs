@@ -7,7 +7,7 @@ import { after, before, test } from "node:test";
 
 import {
   balloonsInView, command, cssOfWorld, dump, frames, launch, openGame, phone, placeOf,
-  screenshot, startServer, touch,
+  screenshot, startServer, touch, waitReady,
 } from "./phone.mjs";
 
 let browser;
@@ -75,7 +75,7 @@ test("the menu opens, a level is picked by touch, level 1 is won by tapping its 
   assert.ok(earned.img1 >= 1, "the level's stars are stored");
 
   await page.reload();
-  await page.waitForFunction(() => document.body.classList.contains("ready"));
+  await waitReady(page);
   state = await dump(page);
   assert.equal(state.scene, "Menu");
   assert.deepEqual({ Coin: state.prefs.Coin, MaxLevel: state.prefs.MaxLevel, img1: state.prefs.img1 }, earned);
@@ -142,6 +142,101 @@ test("two fingers on two balloons pop both in one frame", async () => {
   await page.evaluate(() => page.hold(false));
   await frames(page, 2);
   await screenshot(page, "07-two-fingers");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("a press beside a small button, within a finger's size, still reaches it", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, url);
+  await touch(page, "Play");
+  await touch(page, "1");
+  const pause = await placeOf(page, "Pause");
+  assert.ok(pause.height < 48, `the pause button is drawn ${pause.height} CSS pixels high`);
+  await page.touchscreen.tap(pause.x, pause.y + pause.height / 2 + 4);
+  await frames(page);
+  assert.equal((await dump(page)).components.Spawner.gameState, false);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("the back gesture reaches the game: in a level it asks before quitting", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, url);
+  await touch(page, "Play");
+  await touch(page, "1");
+  await page.goBack();
+  await frames(page, 2);
+  const state = await dump(page);
+  assert.equal(state.scene, "Game", "the page stays");
+  assert.equal(state.components.MenuManager.PnlGameClose.inHierarchy, true);
+  await screenshot(page, "08-back-asks");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("held upright, the phone shows only the request to turn it, and play pauses", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, url);
+  await touch(page, "Play");
+  await touch(page, "1");
+  await page.setViewportSize({ width: 293, height: 802 });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display === "flex");
+  await frames(page, 2);
+  assert.equal((await dump(page)).components.Spawner.gameState, false);
+  await screenshot(page, "09-portrait");
+  await page.setViewportSize(phone.viewport);
+  await frames(page, 2);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("with the browser's storage refused the player is told once and the game goes on", async () => {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(() => {
+    Object.defineProperty(window, "localStorage", {
+      get() { throw new DOMException("The operation is insecure.", "SecurityError"); },
+    });
+  });
+  const page = await openGame(context, url);
+  const notice = await page.locator("#notice").textContent();
+  assert.match(notice, /keeps no saved progress/);
+  assert.equal(await page.locator("#notice.shown").count(), 1);
+  await touch(page, "Play");
+  await touch(page, "1");
+  const state = await dump(page);
+  assert.equal(state.scene, "Game");
+  assert.equal(state.prefs.CurrentLevel, 1, "the store goes on in memory");
+  await screenshot(page, "10-storage-refused");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("installable: a manifest with its icons, and after the first visit it plays offline", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, url);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    return (await fetch(link.href)).json();
+  });
+  assert.equal(manifest.display, "fullscreen");
+  assert.equal(manifest.orientation, "landscape");
+  for (const icon of manifest.icons) {
+    const size = await page.evaluate(async (src) => {
+      const image = new Image();
+      image.src = src;
+      await image.decode();
+      return `${image.naturalWidth}x${image.naturalHeight}`;
+    }, icon.src);
+    assert.equal(size, icon.sizes, icon.src);
+  }
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await page.reload();
+  await waitReady(page);
+  assert.equal((await dump(page)).scene, "Menu");
+  await context.setOffline(false);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -230,7 +230,7 @@ const page = (() => {
     }
     element.textContent = notices.shift();
     element.classList.add("shown");
-    noticeTimer = setTimeout(showNextNotice, 8000);
+    noticeTimer = setTimeout(showNextNotice, 6000);
   }
 
   function notice(line) {
@@ -327,6 +327,11 @@ const page = (() => {
     portrait.addEventListener("change", updateSight);
     window.addEventListener("resize", resize);
     document.getElementById("again").addEventListener("click", () => location.reload());
+    // A tap on a notice puts it away.
+    document.getElementById("notice").addEventListener("pointerdown", () => {
+      clearTimeout(noticeTimer);
+      showNextNotice();
+    });
   }
 
   function frame(now) {
