@@ -10,8 +10,11 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/desktop/FrameDrawer.hpp"
 #include "app/desktop/TextCache.hpp"
@@ -132,6 +135,51 @@ void BM_DrawMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawMenuFrame)
     ->ArgNames({"grid", "width"})
     ->ArgsProduct({{0, 1}, {1920, 1280}})
+    ->Unit(benchmark::kMillisecond);
+
+// A frame of a busy level as the desktop program plays it, beside the browser build's figure
+// (bench/web/frame.mjs): level 63, its three spawners, played untouched for six seconds, then
+// one game frame and its drawing an iteration; the 95th percentile of those is a counter.
+void BM_Level63Frame(benchmark::State& state) {
+    const int width = int(state.range(0));
+    Offscreen screen(width, width * 9 / 16);
+    if (!screen.renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    Headless game(gameScenes(), gameClips());
+    game.prefs.setInt("CurrentLevel", 63);
+    game.prefs.setInt("MaxLevel", 63);
+    game.open("Game");
+    FrameDrawer frame(screen.renderer, screen.surface->format->format, screen.fonts.get());
+    Presentation view;
+    const Letterbox box = Letterbox::fit(screen.surface->w, screen.surface->h);
+    const auto playFrame = [&] {
+        game.engine.step();
+        view.observe(game.engine);
+        frame.draw(view.frame(game.engine), box);
+        SDL_RenderFlush(screen.renderer);
+    };
+    for (int i = 0; i < 6 * 60; ++i) playFrame();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        playFrame();
+        benchmark::ClobberMemory();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["p95_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["balloons"] = double(game.engine.scene()->findWithTag("Enemy").size());
+}
+
+BENCHMARK(BM_Level63Frame)
+    ->ArgName("width")
+    ->Arg(1920)
+    ->Arg(1280)
+    ->Iterations(720)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -240,3 +240,15 @@ test("installable: a manifest with its icons, and after the first visit it plays
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test("the page draws alike with WebGL and with the 2D canvas", async () => {
+  for (const renderer of ["webgl", "2d"]) {
+    const context = await browser.newContext(phone);
+    const page = await openGame(context, url, `driver&ads=manual&seed=1&canvas=${renderer}`);
+    assert.equal(await page.evaluate(() => page.renderer), renderer);
+    await touch(page, "Play");
+    await screenshot(page, `11-grid-${renderer}`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  }
+});

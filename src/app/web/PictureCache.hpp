@@ -32,6 +32,8 @@ public:
     // After each drawn frame: lets go of what has not been drawn lately.
     void endFrame();
     void clear();
+    // The page lost its pictures (a lost WebGL context): they are made again as drawn.
+    void forget() { kept_.clear(); }
     std::size_t size() const { return kept_.size(); }
 
     // The picture size drawn for `pixels`: exact up to 16, then the next step up.

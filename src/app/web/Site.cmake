@@ -25,7 +25,7 @@ target_link_libraries(skypop-icon PRIVATE skypop_scenes)
 target_link_options(skypop-icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1)
 
 set(site_files)
-foreach(file IN ITEMS index.html boot.js skypop.css manifest.webmanifest)
+foreach(file IN ITEMS index.html draw.js boot.js skypop.css manifest.webmanifest)
     add_custom_command(OUTPUT "${SKYPOP_WEB_SITE}/${file}"
         COMMAND ${CMAKE_COMMAND} -E copy "${web}/page/${file}" "${SKYPOP_WEB_SITE}/${file}"
         DEPENDS "${web}/page/${file}")

@@ -91,6 +91,11 @@ void WebFrontend::shown() {
     stale_ = true;
 }
 
+void WebFrontend::canvasLost() {
+    pictures_.forget();
+    stale_ = true;
+}
+
 void WebFrontend::back() {
     view_.back(engine_);
 }

@@ -41,6 +41,9 @@ public:
     void shown();
     // The back gesture or button.
     void back();
+    // The page lost every picture it held (its WebGL context): the next frame hands them over
+    // again.
+    void canvasLost();
 
     // The engine was stepped from elsewhere (a driver command): show what it did.
     void stepped();

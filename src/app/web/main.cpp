@@ -149,6 +149,10 @@ EMSCRIPTEN_KEEPALIVE void skypop_visibility(int visible) {
     }
 }
 
+EMSCRIPTEN_KEEPALIVE void skypop_canvas_lost() {
+    game->frontend.canvasLost();
+}
+
 EMSCRIPTEN_KEEPALIVE void skypop_back() {
     game->frontend.back();
 }

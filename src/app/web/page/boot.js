@@ -1,135 +1,22 @@
 // The page around skypop's browser build: it sizes the canvas, passes the page's options and
 // the player's touches to the game, runs the animation frames, and holds what the game draws
-// with (pictures, text), its sound (WebAudio) and its saved progress (localStorage). The game
+// with (draw.js), its sound (WebAudio) and its saved progress (localStorage). The game
 // reaches these through browser.js.
 "use strict";
 
 const page = (() => {
   const canvas = document.getElementById("game");
-  const ctx = canvas.getContext("2d", { alpha: false });
-  const pictures = [];    // handle -> canvas holding the picture
-  const freeHandles = [];
-  const texts = new Map(); // key -> { image, dx, dy, used }
+  const options = new URLSearchParams(location.search);
+  // How the page draws (draw.js): WebGL where there is one, unless `canvas=2d` asks for the
+  // 2D context. A lost WebGL context makes the game hand its pictures over again.
+  const renderer = (options.get("canvas") !== "2d" &&
+                    webglRenderer(canvas, () => started && Module._skypop_canvas_lost())) ||
+                   canvas2dRenderer(canvas);
   const portrait = matchMedia("(orientation: portrait) and (pointer: coarse)");
   let started = false;
   let held = false;  // the animation frames run no game frames (tests step it themselves)
   let outOfSight = false;
   let backTrap = false;
-
-  // --- Drawing.
-  function keep(rgba, width, height) {
-    const image = document.createElement("canvas");
-    image.width = width;
-    image.height = height;
-    image.getContext("2d").putImageData(new ImageData(rgba, width, height), 0, 0);
-    const handle = freeHandles.length ? freeHandles.pop() : pictures.length;
-    pictures[handle] = image;
-    return handle;
-  }
-
-  function letGo(handle) {
-    pictures[handle] = null;
-    freeHandles.push(handle);
-  }
-
-  function begin(left, top, width, height) {
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    ctx.fillStyle = "#000";
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(left, top, width, height);
-    ctx.clip();
-  }
-
-  function picture(handle, x, y, w, h, alpha) {
-    const image = pictures[handle];
-    if (!image) return;
-    ctx.globalAlpha = alpha / 255;
-    ctx.drawImage(image, x, y, w, h);
-  }
-
-  function fill(x, y, w, h, r, g, b, a) {
-    ctx.globalAlpha = a / 255;
-    ctx.fillStyle = `rgb(${r},${g},${b})`;
-    ctx.fillRect(x, y, w, h);
-  }
-
-  // DejaVu Sans: the height of a line, and where the baseline lies in it, in ems.
-  const kLineHeight = 1.164;
-  const kAscent = 0.928;
-
-  function wrapLines(context, text, width) {
-    const lines = [];
-    for (const paragraph of text.split("\n")) {
-      let line = "";
-      for (const word of paragraph.split(" ")) {
-        const tried = line ? line + " " + word : word;
-        if (line && width > 0 && context.measureText(tried).width > width) {
-          lines.push(line);
-          line = word;
-        } else {
-          line = tried;
-        }
-      }
-      lines.push(line);
-    }
-    return lines;
-  }
-
-  // A text and its soft dark shadow, drawn once into a picture of their own.
-  function makeText(text, pixels, rgba, bold, shadow, wrap, align) {
-    const font = `${bold ? "bold " : ""}${pixels}px "Skypop Sans", sans-serif`;
-    ctx.font = font;
-    const lines = wrapLines(ctx, text, wrap);
-    const widths = lines.map((line) => ctx.measureText(line).width);
-    const width = Math.ceil(Math.max(1, ...widths));
-    const lineHeight = Math.ceil(pixels * kLineHeight);
-    const offset = shadow ? Math.max(1, pixels * 0.06) : 0;
-    const image = document.createElement("canvas");
-    image.width = width + Math.ceil(offset);
-    image.height = lineHeight * lines.length + Math.ceil(offset);
-    const c = image.getContext("2d");
-    c.font = font;
-    c.textBaseline = "alphabetic";
-    const draw = (colour, dx, dy) => {
-      c.fillStyle = colour;
-      lines.forEach((line, i) => {
-        const x = align === 0 ? 0 : align === 2 ? width - widths[i] : (width - widths[i]) / 2;
-        c.fillText(line, x + dx, i * lineHeight + pixels * kAscent + dy);
-      });
-    };
-    const [r, g, b, a] = rgba;
-    if (shadow) draw(`rgba(10,20,50,${(a / 255) * 0.55})`, offset * 0.5, offset);
-    draw(`rgba(${r},${g},${b},${a / 255})`, 0, 0);
-    return { image, width, height: lineHeight * lines.length };
-  }
-
-  function text(value, x, y, w, h, pixels, r, g, b, a, align, bold, shadow, wrap) {
-    const size = Math.round(pixels);
-    const key = [value, size, r, g, b, a, align, bold, shadow, Math.round(wrap)].join("|");
-    let made = texts.get(key);
-    if (!made) {
-      made = makeText(value, size, [r, g, b, a], bold, shadow, wrap, align);
-      texts.set(key, made);
-    }
-    made.used = true;
-    let left = x + (w - made.width) / 2;
-    if (align === 0) left = x;
-    if (align === 2) left = x + w - made.width;
-    ctx.globalAlpha = 1;
-    ctx.drawImage(made.image, Math.round(left), Math.round(y + (h - made.height) / 2));
-  }
-
-  function end() {
-    ctx.restore();
-    // A text not drawn this frame is let go, so a ticking clock does not pile up pictures.
-    for (const [key, made] of texts) {
-      if (!made.used) texts.delete(key);
-      made.used = false;
-    }
-  }
 
   // --- Saved progress.
   function storageUsable() {
@@ -256,7 +143,6 @@ const page = (() => {
     const ratio = Math.min(window.devicePixelRatio || 1, 1 / Math.max(fit, 1e-3));
     canvas.width = Math.max(1, Math.round(cssWidth * ratio));
     canvas.height = Math.max(1, Math.round(cssHeight * ratio));
-    ctx.imageSmoothingQuality = "high";
     if (started) Module._skypop_resize(canvas.width, canvas.height, canvas.width / cssWidth);
   }
 
@@ -334,9 +220,12 @@ const page = (() => {
     });
   }
 
+  let shownAt = null;  // when the game first drew, in ms from the start of the page's load
+
   function frame(now) {
     if (!started) return;
     if (!held) Module._skypop_frame(now);
+    if (shownAt === null) shownAt = performance.now();
     requestAnimationFrame(frame);
   }
 
@@ -365,7 +254,16 @@ const page = (() => {
   resize();
 
   return {
-    keep, letGo, begin, picture, fill, text, end,
+    renderer: renderer.name,
+    keep: (rgba, width, height) => renderer.keep(rgba, width, height),
+    letGo: (handle) => renderer.letGo(handle),
+    begin: (left, top, width, height) => renderer.begin(left, top, width, height),
+    picture: (handle, x, y, w, h, alpha) => renderer.picture(handle, x, y, w, h, alpha),
+    fill: (x, y, w, h, r, g, b, a) => renderer.fill(x, y, w, h, r, g, b, a),
+    text: (value, x, y, w, h, pixels, r, g, b, a, align, bold, shadow, wrap) =>
+      renderer.text(value, x, y, w, h, Math.round(pixels), [r, g, b, a], align, bold, shadow, wrap),
+    end: () => renderer.end(),
+    finish: () => renderer.finish(),
     storageUsable, storageRead, storageWrite,
     clip, play, stop, playing,
     notice, quit,
@@ -379,17 +277,20 @@ const page = (() => {
       const reply = Module.ccall("skypop_command", "string", ["string"], [line]);
       return reply === null ? null : JSON.parse(reply);
     },
+    shownAt: () => shownAt,
     hold(holding) {
-      held = holding && new URLSearchParams(location.search).has("driver");
+      held = holding && options.has("driver");
       return held;
     },
   };
 })();
 
 // The options in the page's address (?seed=7&ads=manual&driver) become the game's arguments.
+// `canvas` is the page's own.
 var Module = {
-  arguments: Array.from(new URLSearchParams(location.search), ([key, value]) =>
-    value === "" ? key : `${key}=${value}`),
+  arguments: Array.from(new URLSearchParams(location.search))
+    .filter(([key]) => key !== "canvas")
+    .map(([key, value]) => (value === "" ? key : `${key}=${value}`)),
   postRun: [() => page.runtimeInitialized()],
 };
 
