@@ -777,6 +777,7 @@ TEST(Text, FloatsDumpAsTheStandardLibrarysShortestDigits) {
         const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
         double expected = 0;
         std::from_chars(buf, end, expected);
+        ASSERT_EQ(shortestText(v), std::string(buf, end));
         ASSERT_EQ(floatDecimal(v), expected) << std::string(buf, end);
     }
 }
@@ -789,6 +790,8 @@ TEST(Text, DoublesWriteAsTheStandardLibraryWritesThem) {
         char buf[400];
         const auto fixed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr;
         ASSERT_EQ(shortestDecimal(v), std::string(buf, fixed));
+        const auto plain = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        ASSERT_EQ(shortestText(v), std::string(buf, plain));
         if (v == 0) continue;  // the general format writes zero as "0", sign or not
         const auto general =
             std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;

@@ -58,16 +58,47 @@ Digits shortestDigits(F value) {
     return d;
 }
 
-double readDigits(const Digits& d) {
-    return *readDouble((d.digits.empty() ? "0" : d.digits) + "e" +
-                       std::to_string(d.exponent - int(d.digits.size()) + 1));
-}
-
 // A whole number with all its digits, as printf writes it.
 std::string wholeDigits(double value) {
     char buffer[400];  // the largest double has 309 digits
     const int length = std::snprintf(buffer, sizeof buffer, "%.0f", value);
     return std::string(buffer, std::size_t(std::max(length, 0)));
+}
+
+// The shortest plain decimal of a finite number, as to_chars writes it in fixed notation: a
+// number whose shortest digits are whole is written with all its digits, which reads back as
+// the number itself (90282311680, not 90282310000).
+template <class F>
+std::string fixedText(F value) {
+    const std::string sign = std::signbit(value) ? "-" : "";
+    const Digits d = shortestDigits(value);
+    const int n = int(d.digits.size());
+    if (d.exponent >= n - 1) return sign + wholeDigits(std::fabs(double(value)));
+    if (d.exponent < 0)
+        return sign + "0." + std::string(std::size_t(-d.exponent - 1), '0') + d.digits;
+    return sign + d.digits.substr(0, std::size_t(d.exponent) + 1) + "." +
+           d.digits.substr(std::size_t(d.exponent) + 1);
+}
+
+// The shortest digits in scientific notation, as printf's %e lays them out: 9.028231e+10.
+template <class F>
+std::string scientificText(F value) {
+    const Digits d = shortestDigits(value);
+    if (d.digits.empty()) return std::signbit(value) ? "-0e+00" : "0e+00";
+    const int e = std::abs(d.exponent);
+    return (std::signbit(value) ? "-" : "") + d.digits.substr(0, 1) +
+           (d.digits.size() > 1 ? "." + d.digits.substr(1) : "") + "e" +
+           (d.exponent < 0 ? "-" : "+") + (e < 10 ? "0" : "") + std::to_string(e);
+}
+
+// to_chars's plain form: the shorter of the two, fixed on a tie.
+template <class F>
+std::string plainText(F value) {
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    std::string fixed = fixedText(value);
+    std::string scientific = scientificText(value);
+    return fixed.size() <= scientific.size() ? fixed : scientific;
 }
 
 }  // namespace
@@ -92,28 +123,19 @@ std::optional<double> parseNumberIn(std::string_view text, double least, double 
 }
 
 std::string shortestDecimal(double value) {
-    if (!std::isfinite(value)) return {};
-    // A whole number is written with all its digits, as to_chars does.
-    if (value == std::trunc(value)) return wholeDigits(value);
-    const Digits d = shortestDigits(value);
-    std::string text = std::signbit(value) ? "-" : "";
-    if (d.exponent < 0)
-        return text + "0." + std::string(std::size_t(-d.exponent - 1), '0') + d.digits;
-    return text + d.digits.substr(0, std::size_t(d.exponent) + 1) + "." +
-           d.digits.substr(std::size_t(d.exponent) + 1);
+    return std::isfinite(value) ? fixedText(value) : std::string{};
+}
+
+std::string shortestText(double value) {
+    return plainText(value);
+}
+
+std::string shortestText(float value) {
+    return plainText(value);
 }
 
 double floatDecimal(float value) {
-    const Digits d = shortestDigits(value);
-    const double exact = value;
-    const double shortest = std::copysign(readDigits(d), exact);
-    if (std::fabs(exact) < 1 || exact != std::trunc(exact)) return shortest;
-    // to_chars writes the digits of a whole number that are no longer than its scientific
-    // form (d.ddde+XX) all, which is the float's exact value, not its shortest digits padded
-    // with zeros (90282311680, not 90282310000).
-    const std::size_t significant = d.digits.size();
-    const std::size_t scientific = significant + (significant > 1 ? 1 : 0) + 4;
-    return wholeDigits(std::fabs(exact)).size() <= scientific ? exact : shortest;
+    return readDouble(shortestText(value)).value_or(double(value));
 }
 
 std::string rangeText(double least, double most) {

@@ -25,6 +25,11 @@ std::string rangeText(double least, double most);
 // The shortest plain decimal (no exponent) that reads back as `value`.
 std::string shortestDecimal(double value);
 
+// The shortest text that reads back as the same number, as to_chars writes it: fixed or
+// scientific, whichever is shorter (0.05, 1e-05, 90282311680, 9.028231e+15).
+std::string shortestText(double value);
+std::string shortestText(float value);
+
 // The shortest decimal that reads back as the same float, as a double: 0.05f gives 0.05, not
 // 0.05000000074505806.
 double floatDecimal(float value);

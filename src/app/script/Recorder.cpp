@@ -1,27 +1,20 @@
 #include "app/script/Recorder.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <ostream>
 
 #include "app/script/Dump.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Text.hpp"
 
 namespace skypop {
 
 namespace {
 
-// The shortest decimal that reads back as the same number, so a replay gets the very point.
-template <class F>
-std::string shortest(F value) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, end);
-}
-
+// The shortest decimals that read back as the same numbers, so a replay gets the very point.
 std::string point(Vec2 p) {
-    return shortest(p.x) + " " + shortest(p.y);
+    return shortestText(p.x) + " " + shortestText(p.y);
 }
 
 // What a script line takes back as it was written: no `#` (a comment starts there), no line
@@ -57,7 +50,7 @@ void Recorder::writeOpening(const RecordingSetup& setup) {
     out_ << "# Skypop recording: replay it with skypop-cli FILE (README.md, \"Recordings\").\n"
          << "# It started from the store " << store << ", which held " << keys.size()
          << (keys.size() == 1 ? " key.\n" : " keys.\n");
-    out_ << "recording seed " << setup.seed << " frame-rate " << shortest(setup.frameRate)
+    out_ << "recording seed " << setup.seed << " frame-rate " << shortestText(setup.frameRate)
          << " ads " << (setup.ads == AdMode::Manual ? "manual" : "auto") << "\n";
     for (const auto& [key, value] : keys) {
         const auto* text = std::get_if<std::string>(&value);
@@ -143,7 +136,7 @@ void Recorder::adClosed() {
 
 void Recorder::adRewarded(std::string_view type, double amount) {
     if (!holdsAsWord(type)) return leaveOut("a video reward");
-    write("ads reward " + std::string(type) + " " + shortest(amount));
+    write("ads reward " + std::string(type) + " " + shortestText(amount));
 }
 
 void Recorder::leaveOut(std::string_view what) {

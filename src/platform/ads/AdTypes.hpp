@@ -45,8 +45,9 @@ struct VisibleBanner {
 enum class AdKind { Banner, Interstitial, Rewarded };
 
 // Manual: loads end only when a script or test says so (driver, tests). Auto: they end by
-// themselves after a short delay (desktop, browser; AdTimer says what times them). Replay: a recorded auto game played again:
-// loads end only where the recording says the worker ended them, failing units included.
+// themselves after a short delay (desktop, browser; AdTimer says what times them). Replay: a
+// recorded auto game played again: loads end only where the recording says the worker ended them,
+// failing units included.
 enum class AdMode { Manual, Auto, Replay };
 
 // What answers auto mode's loads when they fall due: a worker thread of the network's own
