@@ -90,6 +90,15 @@ export async function touch(page, name) {
   await frames(page);
 }
 
+// A fresh phone with the game open in level 1, reached by touch from the menu.
+export async function openLevel1(browser, url, options) {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, url, options);
+  await touch(page, "Play");
+  await touch(page, "1");
+  return { context, page };
+}
+
 export function tagged(state, tag) {
   return state.objects.filter((o) => o.tag === tag);
 }

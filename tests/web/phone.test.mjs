@@ -6,8 +6,8 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import {
-  balloonsInView, command, cssOfWorld, dump, frames, launch, openGame, phone, placeOf,
-  screenshot, startServer, touch, waitReady,
+  balloonsInView, command, cssOfWorld, dump, frames, launch, openGame, openLevel1, phone,
+  placeOf, screenshot, startServer, touch, waitReady,
 } from "./phone.mjs";
 
 let browser;
@@ -90,10 +90,7 @@ test("the menu opens, a level is picked by touch, level 1 is won by tapping its 
 });
 
 test("a hidden tab pauses a running level, and coming back resumes nothing by itself", async () => {
-  const context = await browser.newContext(phone);
-  const page = await openGame(context, url);
-  await touch(page, "Play");
-  await touch(page, "1");
+  const { context, page } = await openLevel1(browser, url);
   await frames(page, 5);
   assert.equal((await dump(page)).components.Spawner.gameState, true);
 
@@ -112,10 +109,7 @@ test("a hidden tab pauses a running level, and coming back resumes nothing by it
 });
 
 test("two fingers on two balloons pop both in one frame", async () => {
-  const context = await browser.newContext(phone);
-  const page = await openGame(context, url);
-  await touch(page, "Play");
-  await touch(page, "1");
+  const { context, page } = await openLevel1(browser, url);
   let state;
   for (;;) {
     state = await dump(page);
@@ -147,10 +141,7 @@ test("two fingers on two balloons pop both in one frame", async () => {
 });
 
 test("a press beside a small button, within a finger's size, still reaches it", async () => {
-  const context = await browser.newContext(phone);
-  const page = await openGame(context, url);
-  await touch(page, "Play");
-  await touch(page, "1");
+  const { context, page } = await openLevel1(browser, url);
   const pause = await placeOf(page, "Pause");
   assert.ok(pause.height < 48, `the pause button is drawn ${pause.height} CSS pixels high`);
   await page.touchscreen.tap(pause.x, pause.y + pause.height / 2 + 4);
@@ -161,10 +152,7 @@ test("a press beside a small button, within a finger's size, still reaches it", 
 });
 
 test("the back gesture reaches the game: in a level it asks before quitting", async () => {
-  const context = await browser.newContext(phone);
-  const page = await openGame(context, url);
-  await touch(page, "Play");
-  await touch(page, "1");
+  const { context, page } = await openLevel1(browser, url);
   await page.goBack();
   await frames(page, 2);
   const state = await dump(page);
@@ -176,10 +164,7 @@ test("the back gesture reaches the game: in a level it asks before quitting", as
 });
 
 test("held upright, the phone shows only the request to turn it, and play pauses", async () => {
-  const context = await browser.newContext(phone);
-  const page = await openGame(context, url);
-  await touch(page, "Play");
-  await touch(page, "1");
+  const { context, page } = await openLevel1(browser, url);
   await page.setViewportSize({ width: 293, height: 802 });
   await page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display === "flex");
   await frames(page, 2);
