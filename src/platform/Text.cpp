@@ -24,9 +24,9 @@ std::optional<double> readDouble(std::string_view text) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = fast_float::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
-    const std::string_view unsigned_ = text.substr(text.front() == '-' ? 1 : 0);
-    const bool overflow = std::isinf(value) && unsigned_.front() != 'i' && unsigned_.front() != 'I';
-    const std::string_view mantissa = unsigned_.substr(0, unsigned_.find_first_of("eE"));
+    const std::string_view magnitude = text.substr(text.front() == '-' ? 1 : 0);
+    const bool overflow = std::isinf(value) && magnitude.front() != 'i' && magnitude.front() != 'I';
+    const std::string_view mantissa = magnitude.substr(0, magnitude.find_first_of("eE"));
     const bool underflow =
         value == 0 && mantissa.find_first_of("123456789") != std::string_view::npos;
     if (overflow || underflow) return std::nullopt;
