@@ -15,11 +15,28 @@ export const site = resolve(here, "../../build/web");
 export const shots = resolve(here, "../../build/web-shots");
 export const phone = { ...devices["Pixel 5 landscape"], deviceScaleFactor: 3 };
 
-// Debian's Chromium, headless. The sandbox needs a user namespace that a root CI run lacks.
+// Debian's Chromium, headless. Playwright starts it with background networking off and,
+// unless asked for the sandbox, with --no-sandbox: the sandbox needs a user namespace that a
+// root CI run lacks, so it is asked for only when not running as root.
 export async function launch() {
   return chromium.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    args: ["--no-sandbox", "--autoplay-policy=user-gesture-required"],
+    chromiumSandbox: process.getuid?.() !== 0,
+  });
+}
+
+// Playwright's scripts in the page count as the player's gestures, so Chromium lets sound
+// start before any touch. This holds every new audio context suspended, as a phone's browser
+// does, until the page resumes it on a touch.
+export async function soundWaitsForTouch(context) {
+  await context.addInitScript(() => {
+    const Native = window.AudioContext;
+    window.AudioContext = class extends Native {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
   });
 }
 

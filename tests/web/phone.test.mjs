@@ -7,7 +7,7 @@ import { after, before, test } from "node:test";
 
 import {
   balloonsInView, command, cssOfWorld, dump, frames, launch, openGame, openLevel1, phone,
-  placeOf, screenshot, startServer, touch, waitReady,
+  placeOf, screenshot, soundWaitsForTouch, startServer, touch, waitReady,
 } from "./phone.mjs";
 
 let browser;
@@ -50,12 +50,15 @@ async function popUntil(page, done, seconds = 60) {
 
 test("the menu opens, a level is picked by touch, level 1 is won by tapping its balloons, and a reload keeps what it earned", async () => {
   const context = await browser.newContext(phone);
+  await soundWaitsForTouch(context);
   const page = await openGame(context, url);
   let state = await dump(page);
   assert.equal(state.scene, "Menu");
   await screenshot(page, "01-menu");
 
+  assert.notEqual(await page.evaluate(() => page.audioState()), "running", "silent before a touch");
   await touch(page, "Play");
+  assert.equal(await page.evaluate(() => page.audioState()), "running", "the first touch starts the sound");
   await screenshot(page, "02-level-grid");
   await touch(page, "1");
   state = await dump(page);
@@ -236,4 +239,21 @@ test("the page draws alike with WebGL and with the 2D canvas", async () => {
     assert.deepEqual(page.errors, []);
     await context.close();
   }
+});
+
+test("in auto mode the adverts load by themselves on the frames, with no thread", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, url, "driver&ads=auto&seed=1");
+  // The network answers a load after a second and a half of the page's clock; the animation
+  // frames take the answers in.
+  await page.waitForFunction(() => page.command("dump").printed[0].ads.rewarded.state === "loaded",
+                             null, { timeout: 20000 });
+  // The menu's banner shows half a minute into the game.
+  await command(page, "seconds 31");
+  const banner = (await dump(page)).ads.banners[0];
+  assert.ok(banner.shows > 0 && !banner.destroyed, `the menu's banner shows: ${JSON.stringify(banner)}`);
+  await frames(page, 2);
+  await screenshot(page, "12-menu-banner");
+  assert.deepEqual(page.errors, []);
+  await context.close();
 });

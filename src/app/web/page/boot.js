@@ -278,6 +278,7 @@ const page = (() => {
       return reply === null ? null : JSON.parse(reply);
     },
     shownAt: () => shownAt,
+    audioState: () => (audio.context ? audio.context.state : "none"),
     hold(holding) {
       held = holding && options.has("driver");
       return held;
