@@ -108,6 +108,33 @@ TEST(Art, FiveBalloonsOfClearlyDifferentColours) {
     EXPECT_FALSE(balloonColour("coin"));
 }
 
+// A launcher masks an icon to any shape that holds the circle of the middle four fifths: a
+// maskable icon shows only sky outside it, and the balloons inside.
+TEST(Art, TheMaskableIconKeepsItsBalloonsInsideTheSafeCircle) {
+    constexpr int kSize = 192;
+    const Picture sky = drawSprite("sky", kSize, kSize);
+    for (const bool maskable : {false, true}) {
+        const Picture icon = drawAppIcon(kSize, maskable);
+        ASSERT_EQ(icon.rgba.size(), sky.rgba.size());
+        int changedOutside = 0, changedInside = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const Rgba a = icon.at(x, y), b = sky.at(x, y);
+                const bool changed = a.r != b.r || a.g != b.g || a.b != b.b;
+                const bool outside =
+                    std::hypot(x + 0.5f - kSize / 2.0f, y + 0.5f - kSize / 2.0f) > kSize * 0.4f;
+                (outside ? changedOutside : changedInside) += changed ? 1 : 0;
+            }
+        }
+        EXPECT_GT(changedInside, kSize * kSize / 8) << "the balloons show";
+        if (maskable) {
+            EXPECT_EQ(changedOutside, 0);
+        } else {
+            EXPECT_GT(changedOutside, 0) << "the plain icon fills its square";
+        }
+    }
+}
+
 TEST(Art, ABoxUnderOnePixelStillDraws) {
     const Picture p = drawSprite("balloon_red", 0, -3);
     EXPECT_EQ(p.width, 1);

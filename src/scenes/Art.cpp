@@ -726,6 +726,25 @@ void drawNeutral(Canvas& c) {
         hex(0x8E9AAF));
 }
 
+// Lays `top` over `base` at (x, y), straight alpha over straight alpha.
+void over(Picture& base, const Picture& top, int x, int y) {
+    for (int row = 0; row < top.height; ++row) {
+        for (int col = 0; col < top.width; ++col) {
+            const int bx = x + col, by = y + row;
+            if (bx < 0 || by < 0 || bx >= base.width || by >= base.height) continue;
+            const std::uint8_t* t = &top.rgba[(std::size_t(row) * top.width + col) * 4];
+            std::uint8_t* b = &base.rgba[(std::size_t(by) * base.width + bx) * 4];
+            const float ta = t[3] / 255.0f, ba = b[3] / 255.0f;
+            const float a = ta + ba * (1 - ta);
+            for (int c = 0; c < 3; ++c) {
+                const float mixed = a > 0 ? (t[c] * ta + b[c] * ba * (1 - ta)) / a : 0;
+                b[c] = std::uint8_t(mixed + 0.5f);
+            }
+            b[3] = std::uint8_t(a * 255 + 0.5f);
+        }
+    }
+}
+
 }  // namespace
 
 Rgba Picture::at(int x, int y) const {
@@ -782,6 +801,16 @@ Picture drawSprite(std::string_view id, int width, int height) {
     }
     draw(c);
     return c.finish();
+}
+
+Picture drawAppIcon(int size, bool maskable) {
+    Picture icon = drawSprite("sky", size, size);
+    const float room = maskable ? 0.8f : 1.0f;
+    const int w = int(size * 0.46f * room), h = int(size * 0.62f * room);
+    const int middle = size / 2;
+    over(icon, drawSprite("balloon_yellow", w, h), middle - int(w * 0.95f), middle - h / 2);
+    over(icon, drawSprite("balloon_red", w, h), middle - int(w * 0.15f), middle - int(h * 0.42f));
+    return icon;
 }
 
 }  // namespace skypop

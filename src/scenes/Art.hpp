@@ -28,6 +28,10 @@ struct Picture {
 // rectangle. A size below one pixel is drawn as one pixel.
 Picture drawSprite(std::string_view id, int width, int height);
 
+// The home-screen icon: two balloons on the sky, `size` pixels square. A maskable one keeps
+// its balloons inside the middle four fifths, which every launcher's mask leaves whole.
+Picture drawAppIcon(int size, bool maskable);
+
 // The body colour of a balloon sprite, for effects that match it (the burst of a pop).
 std::optional<Rgba> balloonColour(std::string_view id);
 
