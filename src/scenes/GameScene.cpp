@@ -34,8 +34,9 @@ void buildLevelBadge(Scene& s, MenuManager& menu) {
         &kit::label(s, "Progress", "", {{960, play::kBarTop + 152}, {700, 50}}, 36);
 }
 
-// The way on from an attempt, the same on both outcome panels: previous, replay, menu and
-// next, the outer two shown only where there is a level to go to.
+// The way on from an attempt, the same on both outcome panels: replay and menu in the middle,
+// and the previous and next levels as arrows at the panel's two sides, each shown only where
+// there is a level to go to; so the row stays centred whichever arrows show.
 struct NavigationRow {
     GameObject* previous;
     GameObject* next;
@@ -43,16 +44,17 @@ struct NavigationRow {
 
 NavigationRow navigationRow(Scene& s, GameObject& panel) {
     const std::string& n = panel.name();
-    auto at = [](float x) { return Rect{{x, 700}, {228, 110}}; };
+    auto at = [](float x, float width) { return Rect{{x, 700}, {width, 110}}; };
     NavigationRow row{};
-    row.previous = &kit::textButton(s, n + " previous", "Previous", at(600),
-                                    {"GameNavigation.PreLevel"}, &panel, 40)
+    row.previous = &kit::textButton(s, n + " previous", "\u25C0", at(550, 130),
+                                    {"GameNavigation.PreLevel"}, &panel, 56)
                         .object();
-    kit::textButton(s, n + " replay", "Replay", at(840), {"GameNavigation.ReturnGame"}, &panel, 40);
-    kit::textButton(s, n + " menu", "Menu", at(1080), {"MenuManager.menu"}, &panel, 40);
-    row.next =
-        &kit::textButton(s, n + " next", "Next", at(1320), {"GameNavigation.NextLevel"}, &panel, 40)
-             .object();
+    kit::textButton(s, n + " replay", "Replay", at(835, 228), {"GameNavigation.ReturnGame"}, &panel,
+                    40);
+    kit::textButton(s, n + " menu", "Menu", at(1085, 228), {"MenuManager.menu"}, &panel, 40);
+    row.next = &kit::textButton(s, n + " next", "\u25B6", at(1370, 130),
+                                {"GameNavigation.NextLevel"}, &panel, 56)
+                    .object();
     return row;
 }
 
