@@ -88,15 +88,16 @@ void buildWalletAndPowerUps(Scene& s, const Drops& drops) {
     wallet.Thunder = manager.ThunderCount;
 }
 
+// The top bar's controls, a margin in from the right edge of the field.
 MenuManager& buildMenu(Scene& s) {
     auto& menu = s.create("MenuManager").add<MenuManager>();
-    kit::textButton(s, "Menu", "Menu", {{1525, kBarTop + 62}, {190, 96}}, {"MenuManager.menu"},
+    kit::textButton(s, "Menu", "Menu", {{1501, kBarTop + 62}, {190, 96}}, {"MenuManager.menu"},
                     nullptr, 46);
     Button& pause =
-        kit::button(s, "Pause", "button", {{1690, kBarTop + 62}, {110, 96}}, {"MenuManager.Pause"});
+        kit::button(s, "Pause", "button", {{1666, kBarTop + 62}, {110, 96}}, {"MenuManager.Pause"});
     menu.txtPause =
-        &kit::label(s, "txtPause", "||", {{1690, kBarTop + 58}, {110, 96}}, 52, &pause.object());
-    kit::textButton(s, "Quit", "Quit", {{1840, kBarTop + 62}, {160, 96}},
+        &kit::label(s, "txtPause", "||", {{1666, kBarTop + 58}, {110, 96}}, 52, &pause.object());
+    kit::textButton(s, "Quit", "Quit", {{1816, kBarTop + 62}, {160, 96}},
                     {"MenuManager.GameClosePnlOn"}, nullptr, 46);
     return menu;
 }
