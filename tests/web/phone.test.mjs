@@ -3,11 +3,12 @@
 // popping two balloons in one frame, fingers larger than small buttons, and offline play.
 
 import assert from "node:assert/strict";
+import { rmSync } from "node:fs";
 import { after, before, test } from "node:test";
 
 import {
   balloonsInView, command, cssOfWorld, dump, frames, launch, openGame, openLevel1, phone,
-  placeOf, screenshot, soundWaitsForTouch, startServer, touch, waitReady,
+  placeOf, screenshot, shots, soundWaitsForTouch, startServer, touch, waitReady,
 } from "./phone.mjs";
 
 let browser;
@@ -15,6 +16,7 @@ let url;
 let server;
 
 before(async () => {
+  rmSync(shots, { recursive: true, force: true });  // only this run's screenshots to look at
   ({ server, url } = await startServer());
   browser = await launch();
 });
