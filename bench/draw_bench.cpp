@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct GameScene : Headless {
     }
 };
 
+// The desktop's drawing into an offscreen surface of a window's format: the presentation's
+// draw list of a frame, made afresh, rasterised by the desktop's drawing code.
 struct Offscreen {
     Offscreen(int width, int height) {
         SDL_Init(0);
@@ -58,42 +61,54 @@ struct Offscreen {
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         std::string error;
         fonts = Fonts::open(error);
+        if (renderer) {
+            drawer.emplace(renderer, surface->format->format, fonts.get());
+            box = Letterbox::fit(surface->w, surface->h);
+        }
     }
     ~Offscreen() {
+        drawer.reset();
         fonts.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         TTF_Quit();
         SDL_Quit();
     }
+    void draw(const Engine& engine) {
+        drawer->draw(view.frame(engine), box);
+        SDL_RenderFlush(renderer);
+    }
+
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<Fonts> fonts;
+    std::optional<FrameDrawer> drawer;
+    Presentation view;
+    Letterbox box;
 };
 
+// A 16:9 screen `width` pixels wide, or none when there is no software renderer (the run is
+// skipped).
+std::unique_ptr<Offscreen> openScreen(benchmark::State& state, int width) {
+    auto screen = std::make_unique<Offscreen>(width, width * 9 / 16);
+    if (screen->renderer) return screen;
+    state.SkipWithError("no software renderer");
+    return nullptr;
+}
+
 void BM_DrawGameFrame(benchmark::State& state) {
-    const int width = int(state.range(1));
-    Offscreen screen(width, width * 9 / 16);
-    if (!screen.renderer) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
+    const auto screen = openScreen(state, int(state.range(1)));
+    if (!screen) return;
     GameScene game;
     game.fill(std::size_t(state.range(0)));
     if (game.balloons().size() < std::size_t(state.range(0))) {
         state.SkipWithError("the Game scene put up no balloon");
         return;
     }
-    {
-        FrameDrawer frame(screen.renderer, screen.surface->format->format, screen.fonts.get());
-        Presentation view;
-        const Letterbox box = Letterbox::fit(screen.surface->w, screen.surface->h);
-        frame.draw(view.frame(game.engine), box);  // draws the art into textures
-        for (auto _ : state) {
-            frame.draw(view.frame(game.engine), box);
-            SDL_RenderFlush(screen.renderer);
-            benchmark::ClobberMemory();
-        }
+    screen->draw(game.engine);  // draws the art into textures
+    for (auto _ : state) {
+        screen->draw(game.engine);
+        benchmark::ClobberMemory();
     }
     state.counters["balloons"] = double(game.balloons().size());
 }
@@ -106,12 +121,8 @@ BENCHMARK(BM_DrawGameFrame)
 // The title screen covers the whole level list, its 189 stars and every other panel; the grid
 // shows 21 buttons and their stars over the sky.
 void BM_DrawMenuFrame(benchmark::State& state) {
-    const int width = int(state.range(1));
-    Offscreen screen(width, width * 9 / 16);
-    if (!screen.renderer) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
+    const auto screen = openScreen(state, int(state.range(1)));
+    if (!screen) return;
     Headless menu(gameScenes(), gameClips());
     menu.prefs.setInt("Coin", 0);
     menu.prefs.setInt("MaxLevel", 30);
@@ -121,13 +132,9 @@ void BM_DrawMenuFrame(benchmark::State& state) {
         menu.engine.click("Play");
         menu.step();
     }
-    FrameDrawer frame(screen.renderer, screen.surface->format->format, screen.fonts.get());
-    Presentation view;
-    const Letterbox box = Letterbox::fit(screen.surface->w, screen.surface->h);
-    frame.draw(view.frame(menu.engine), box);
+    screen->draw(menu.engine);
     for (auto _ : state) {
-        frame.draw(view.frame(menu.engine), box);
-        SDL_RenderFlush(screen.renderer);
+        screen->draw(menu.engine);
         benchmark::ClobberMemory();
     }
 }
@@ -141,24 +148,16 @@ BENCHMARK(BM_DrawMenuFrame)
 // (bench/web/frame.mjs): level 63, its three spawners, played untouched for six seconds, then
 // one game frame and its drawing an iteration; the 95th percentile of those is a counter.
 void BM_Level63Frame(benchmark::State& state) {
-    const int width = int(state.range(0));
-    Offscreen screen(width, width * 9 / 16);
-    if (!screen.renderer) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
+    const auto screen = openScreen(state, int(state.range(0)));
+    if (!screen) return;
     Headless game(gameScenes(), gameClips());
     game.prefs.setInt("CurrentLevel", 63);
     game.prefs.setInt("MaxLevel", 63);
     game.open("Game");
-    FrameDrawer frame(screen.renderer, screen.surface->format->format, screen.fonts.get());
-    Presentation view;
-    const Letterbox box = Letterbox::fit(screen.surface->w, screen.surface->h);
     const auto playFrame = [&] {
         game.engine.step();
-        view.observe(game.engine);
-        frame.draw(view.frame(game.engine), box);
-        SDL_RenderFlush(screen.renderer);
+        screen->view.observe(game.engine);
+        screen->draw(game.engine);
     };
     for (int i = 0; i < 6 * 60; ++i) playFrame();
     std::vector<double> ms;
