@@ -10,7 +10,7 @@ static_assert(sizeof(GameObject) <= 48);
 
 GameObject::GameObject(ObjectTable& table, std::uint32_t slot, std::uint64_t id, std::string name,
                        GameObject* parent, bool isTemplate)
-    : table_(&table), slot_(slot) {
+    : firstCentre_(&table.spare_), table_(&table), slot_(slot) {
     table.details[slot_].reset(
         new ObjectDetails{id, std::move(name), {}, parent, {}, {}, Lives::begin()});
     using namespace objectState;

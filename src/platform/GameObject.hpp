@@ -70,14 +70,12 @@ public:
 
     Vec3 position() const { return position_; }
     // Inline: balloons move every frame.
+    // An object without a collider writes its centre to a spare place in the table, which
+    // costs less than asking whether it has one.
     GameObject& setPosition(Vec3 position) {
         position_ = position;
-        if (firstCentre_) {
-            *firstCentre_ = {position.x + firstOffset_.x, position.y + firstOffset_.y};
-            if (has(objectState::kMoreColliders)) {
-                table_->moveMoreColliders(firstCollider_, position);
-            }
-        }
+        storeVec2(&firstCentre_->x, loadVec2(&position.x) + loadVec2(&firstOffset_.x));
+        if (has(objectState::kMoreColliders)) table_->moveMoreColliders(firstCollider_, position);
         return *this;
     }
     // Game code moves objects as 2D points: the third coordinate becomes 0.
@@ -121,8 +119,8 @@ private:
     // What a move reads and writes first, together.
     Vec3 position_;
     std::uint32_t firstCollider_ = ObjectTable::kNone;  // in the table
-    Vec2 firstOffset_;             // that collider's offset, as the table has it
-    Vec2* firstCentre_ = nullptr;  // and its box's centre there
+    Vec2 firstOffset_;   // that collider's offset, as the table has it
+    Vec2* firstCentre_;  // and its box's centre there, or the table's spare
     ObjectTable* table_;
     std::uint32_t slot_;
     std::uint8_t state_ = 0;

@@ -126,7 +126,7 @@ void ObjectTable::syncFirst(std::uint32_t slot) {
     GameObject& o = object(slot);
     const std::uint32_t first = o.firstCollider_;
     o.firstOffset_ = first == kNone ? Vec2{} : links[first].offset;
-    o.firstCentre_ = first == kNone ? nullptr : &boxes.centre[first];
+    o.firstCentre_ = first == kNone ? &spare_ : &boxes.centre[first];
     o.set(objectState::kMoreColliders, first != kNone && links[first].next != kNone);
 }
 

@@ -121,6 +121,7 @@ public:
     void refreshCollider(std::uint32_t index);
 
 private:
+    friend class GameObject;
     // The object's copy of its first collider's place and offset, and whether it has more.
     void syncFirst(std::uint32_t slot);
     // The centres moved in memory: every object's pointer to its first follows.
@@ -133,6 +134,7 @@ private:
     std::vector<std::unique_ptr<Cell[]>> blocks_;
     std::uint32_t slots_ = 0;
     std::vector<std::uint32_t> freeSlots_;
+    Vec2 spare_;  // where an object without a collider writes its box's centre, never read
 };
 
 }  // namespace skypop
