@@ -15,7 +15,8 @@ GameObject::GameObject(ObjectTable& table, std::uint32_t slot, std::uint64_t id,
         new ObjectDetails{id, std::move(name), {}, parent, {}, {}, Lives::begin()});
     using namespace objectState;
     const bool parentActive = parent ? parent->activeInHierarchy() : true;
-    state_ = kActiveSelf | (parentActive ? kInHierarchy : 0) | (isTemplate ? kTemplate : 0);
+    state_ =
+        withLive(kActiveSelf | (parentActive ? kInHierarchy : 0) | (isTemplate ? kTemplate : 0));
     if (parent) parent->d().children.push_back(this);
 }
 
@@ -27,8 +28,8 @@ GameObject::~GameObject() {
 }
 
 void GameObject::set(std::uint8_t bit, bool on) {
-    state_ =
-        on ? static_cast<std::uint8_t>(state_ | bit) : static_cast<std::uint8_t>(state_ & ~bit);
+    state_ = objectState::withLive(on ? static_cast<std::uint8_t>(state_ | bit)
+                                      : static_cast<std::uint8_t>(state_ & ~bit));
     if (firstCollider_ != ObjectTable::kNone) table_->objectChanged(firstCollider_, state_);
 }
 

@@ -66,7 +66,7 @@ public:
     bool hasContactHandler() const { return d().contactHandlers > 0; }
     // In play: not a template, not being destroyed, active with all its ancestors. Only such
     // objects are updated, tapped, touched and found.
-    bool live() const { return objectState::live(state_); }
+    bool live() const { return has(objectState::kLive); }
 
     Vec3 position() const { return position_; }
     // Inline: balloons move every frame.

@@ -27,10 +27,16 @@ constexpr std::uint8_t kDead = 8;         // its destroy handlers have run: gone
 constexpr std::uint8_t kTemplate = 16;
 constexpr std::uint8_t kHandlesContacts = 32;  // one of its components has a contact handler
 constexpr std::uint8_t kMoreColliders = 64;    // more than one collider
+// In play: updated, tapped, touched and found. Kept as a bit of its own, set from the others
+// whenever they change, as every per-frame pass asks it of every object.
+constexpr std::uint8_t kLive = 128;
 
-// In play: updated, tapped, touched and found.
 constexpr bool live(std::uint8_t s) {
     return (s & (kInHierarchy | kDying | kDead | kTemplate)) == kInHierarchy;
+}
+// The state with its live bit told from the other bits.
+constexpr std::uint8_t withLive(std::uint8_t s) {
+    return static_cast<std::uint8_t>((s & ~kLive) | (live(s) ? kLive : 0));
 }
 }  // namespace objectState
 
