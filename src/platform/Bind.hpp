@@ -70,8 +70,8 @@ struct ClassInfo {
 
 class ClassDB {
 public:
-    // Lookups keep an entry for every class; a program has a few dozen.
-    static constexpr std::uint32_t kMaxClasses = 256;
+    // Lookups keep an entry for every class.
+    static constexpr std::uint32_t kMaxClasses = ObjectTable::kMaxClasses;
 
     static const ClassInfo* byName(std::string_view name);
     static std::vector<const ClassInfo*> all();

@@ -5,8 +5,14 @@
 
 namespace skypop {
 
+// The per-frame loop reads one of these after another; keep it small.
+static_assert(sizeof(Component) <= 24);
+
+Scene& Component::scene() const {
+    return object_->scene();
+}
 Engine& Component::engine() const {
-    return scene_->engine();
+    return scene().engine();
 }
 PrefStore& Component::prefs() const {
     return engine().prefs();

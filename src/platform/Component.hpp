@@ -46,7 +46,7 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
 
     GameObject& object() const { return *object_; }
-    Scene& scene() const { return *scene_; }
+    Scene& scene() const;
     Engine& engine() const;
     bool started() const { return started_; }
 
@@ -77,8 +77,8 @@ private:
     friend class Scene;
     template <class T>
     friend class Behaviour;
+    // The per-frame loop reads these of every component: the scene comes from the object.
     GameObject* object_ = nullptr;
-    Scene* scene_ = nullptr;
     bool started_ = false;
 };
 

@@ -64,7 +64,6 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
-    component->scene_ = &scene();
     if (component->classInfo().hasContact) {
         ++d().contactHandlers;
         set(objectState::kHandlesContacts, true);

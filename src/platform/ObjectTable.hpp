@@ -5,6 +5,7 @@
 // details; by collider, the colliders' boxes in the world, refreshed whenever their objects
 // move, and what the contact pass needs to know of each.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace skypop {
 
 class Collider;
+class Component;
 class GameObject;
 class Scene;
 struct ObjectDetails;
@@ -84,6 +86,10 @@ public:
     ~ObjectTable();
 
     Scene* scene;
+    // The scene's answers to lookups by class id (see Scene::find), here beside the scene
+    // pointer, as a component reaches this table through its object in one step.
+    static constexpr std::uint32_t kMaxClasses = 256;  // a program has a few dozen
+    mutable std::array<Component*, kMaxClasses> found;
 
     // Objects, by slot. A slot's place for its GameObject: construct one there after
     // addObject(), destroy it before removeObject(). (Defined with GameObject.)

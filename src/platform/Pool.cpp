@@ -29,7 +29,10 @@ void release(void* block, std::size_t) noexcept {
 #else
 
 namespace {
-constexpr std::size_t kGrain = 16;
+// Sizes are kept to a multiple of 8, so that a component of three words takes three. A class
+// that needs 16-byte alignment has a size that is a multiple of 16, and its blocks, carved
+// one after another from chunks aligned to 16, keep it.
+constexpr std::size_t kGrain = 8;
 constexpr std::size_t kLargest = 512;  // larger blocks come from the heap
 constexpr std::size_t kChunkBytes = 64 * 1024;
 

@@ -31,7 +31,7 @@ void forSubtree(GameObject& root, const std::function<void(GameObject&)>& fn) {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {
-    found_.fill(unknown());
+    table_.found.fill(unknown());
 }
 
 Scene::~Scene() {
@@ -300,7 +300,7 @@ void Scene::teardown() {
     lateUpdaters_.clear();
     appHandlers_.clear();
     byClass_.clear();
-    found_.fill(nullptr);  // nothing is found while the scene is torn down
+    table_.found.fill(nullptr);  // nothing is found while the scene is torn down
     answered_.clear();
     byTag_.clear();
     byName_.clear();
@@ -314,7 +314,7 @@ void Scene::teardown() {
 
 Component* Scene::lookUp(std::uint32_t classId) const {
     answered_.push_back(classId);
-    return found_[classId] = firstLive(classId);
+    return table_.found[classId] = firstLive(classId);
 }
 
 Component* Scene::firstLive(std::uint32_t classId) const {

@@ -80,18 +80,21 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     // Inline and cached: a balloon asks for the run flag every frame. Anything that can
     // change what a lookup finds (a new component, an activation, a destruction) forgets the
     // answers given so far, so that an answer in the cache is the answer.
-    Component* find(std::uint32_t classId) const {
-        Component* c = found_[classId];
-        return c != unknown() ? c : lookUp(classId);
+    Component* find(std::uint32_t classId) const { return find(table_, classId); }
+    // A component asks through its object's table, one step nearer than the scene.
+    static Component* find(const ObjectTable& table, std::uint32_t classId) {
+        Component* c = table.found[classId];
+        return c != unknown() ? c : table.scene->lookUp(classId);
     }
     static Component* unknown() { return reinterpret_cast<Component*>(&unknownTag_); }
     Component* lookUp(std::uint32_t classId) const;
     Component* firstLive(std::uint32_t classId) const;
     void lookupsChanged() {
-        for (const std::uint32_t id : answered_) found_[id] = unknown();
+        for (const std::uint32_t id : answered_) table_.found[id] = unknown();
         answered_.clear();
     }
     GameObject& make(std::string name, GameObject* parent, bool isTemplate, bool named);
@@ -124,8 +127,7 @@ private:
     std::vector<GameObject*> templates_;
     std::vector<std::vector<Component*>> byClass_;  // by class id, creation order
     static inline char unknownTag_;  // its address marks a class not looked up since a change
-    mutable std::array<Component*, ClassDB::kMaxClasses> found_;  // by class id: what find returns
-    mutable std::vector<std::uint32_t> answered_;  // the ids found_ holds answers for
+    mutable std::vector<std::uint32_t> answered_;  // the ids table_.found holds answers for
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;  // by id
     // The objects looked up by name: the scene's own and the interface, not template copies.
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
@@ -169,7 +171,7 @@ private:
 
 template <class T>
 T* Component::find() const {
-    return scene().find<T>();
+    return static_cast<T*>(Scene::find(object_->table(), ClassDB::idOf<T>));
 }
 
 }  // namespace skypop
