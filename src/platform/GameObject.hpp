@@ -3,7 +3,7 @@
 // its components. Objects are made by the scene (or copied from a template) and end by
 // destruction at the end of a frame.
 //
-// The object is a handle of 40 bytes that holds what every per-frame pass reads, its position,
+// The object is a handle of 48 bytes that holds what every per-frame pass reads, its position,
 // its state and where its first collider is; the scene's ObjectTable keeps the handles in blocks by
 // slot, side by side, with their scales and, apart, what only lookups and building need (names,
 // tags, the hierarchy, the components).
