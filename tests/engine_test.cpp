@@ -415,22 +415,25 @@ TEST(Engine, AnImageStopsTapsUnlessItLetsThemThrough) {
 }
 
 // A finger is larger than a small button: with a touch size, a press beside a button that
-// hits nothing else of the interface reaches the nearest button it lies within that size of.
-TEST(Engine, ATouchSizeWidensSmallButtonsForPressesThatHitNothingElse) {
+// meets nothing else, of the interface or of the field, reaches the nearest button it lies
+// within that size of. A balloon under the finger is popped, however near a button.
+TEST(Engine, ATouchSizeWidensSmallButtonsForPressesThatMeetNothingElse) {
     struct Case {
         float touchSize;
-        Vec2 press;  // canvas units; the buttons are 100 x 100 at x 500 and 660, y 500
-        const char* reached;
+        Vec2 press;           // canvas units; the buttons are 100 x 100 at x 500 and 660, y 500
+        const char* reached;  // "balloon": it is popped (it sits at x 500, y 640, radius 30)
     };
     const Case cases[] = {
-        {0, {500, 500}, "left"},     // on the button itself
-        {0, {565, 500}, ""},         // beside it, without a touch size
-        {160, {565, 500}, "left"},   // beside it, within the touch size
-        {160, {600, 500}, "right"},  // between both, nearer the right one
-        {160, {500, 581}, ""},       // beyond half the touch size below it
-        {160, {500, 575}, "left"},   // within it below
-        {160, {745, 500}, "panel"},  // on the panel, which takes the press
-        {300, {745, 500}, "panel"},  // the panel still wins, though the right is near
+        {0, {500, 500}, "left"},       // on the button itself
+        {0, {565, 500}, ""},           // beside it, without a touch size
+        {160, {565, 500}, "left"},     // beside it, within the touch size
+        {160, {600, 500}, "right"},    // between both, nearer the right one
+        {160, {500, 581}, ""},         // beyond half the touch size below it
+        {160, {500, 575}, "left"},     // within it below
+        {160, {745, 500}, "panel"},    // on the panel, which takes the press
+        {300, {745, 500}, "panel"},    // the panel still wins, though the right is near
+        {300, {500, 640}, "balloon"},  // on the balloon, well within the touch size
+        {300, {500, 600}, "left"},     // beside the balloon, within the touch size
     };
     for (const Case& c : cases) {
         World w([](Scene& s) {
@@ -447,15 +450,28 @@ TEST(Engine, ATouchSizeWidensSmallButtonsForPressesThatHitNothingElse) {
             layout.centre = {790, 500};
             layout.size = {100, 300};
             panel.add<Image>();
+            GameObject& balloon = s.create("balloon");
+            const Vec2 at = camera::canvasToWorld({500, 640});
+            balloon.setPosition(at.x, at.y);
+            balloon.add<Collider>().circle(30 / camera::kPixelsPerUnit);
+            balloon.add<Tappable>().label = "balloon";
         });
         journal.clear();
         w.engine.setTouchSize(c.touchSize);
         w.engine.tapCanvas(c.press);
         w.engine.step();
-        const GameObject* hit = w.scene().hitTestUi(c.press, c.touchSize);
-        EXPECT_EQ(hit ? hit->name() : "", c.reached) << c.press.x << "," << c.press.y;
-        const bool clicked = std::string(c.reached) == "left" || std::string(c.reached) == "right";
-        EXPECT_EQ(journal == std::vector<std::string>{"pinged: ping"}, clicked);
+        const std::string reached = c.reached;
+        const bool clicked = reached == "left" || reached == "right";
+        if (clicked || reached.empty() || reached == "panel") {
+            const GameObject* hit = w.scene().hitTestUi(c.press);
+            if (!hit) hit = w.scene().buttonNear(c.press, c.touchSize);
+            EXPECT_EQ(hit ? hit->name() : "", reached) << c.press.x << "," << c.press.y;
+        }
+        const std::vector<std::string> expected = clicked ? std::vector<std::string>{"pinged: ping"}
+                                                  : reached == "balloon"
+                                                      ? std::vector<std::string>{"balloon: tap"}
+                                                      : std::vector<std::string>{};
+        EXPECT_EQ(journal, expected) << c.press.x << "," << c.press.y;
     }
 }
 

@@ -193,14 +193,19 @@ void Engine::pointerDown(Vec2 point) {
     if (listener_) listener_->pointerDown(point);
     taps_.push_back([this, point] {
         if (!scene_) return;
-        if (GameObject* ui = scene_->hitTestUi(point, touchSize_)) {
+        GameObject* ui = scene_->hitTestUi(point);
+        GameObject* target = ui ? nullptr : scene_->hitTestWorld(camera::canvasToWorld(point));
+        // A finger beside a small button takes it only when it meets nothing else: a balloon
+        // rising past the button is popped.
+        if (!ui && !target) ui = scene_->buttonNear(point, touchSize_);
+        if (ui) {
             if (Button* b = ui->get<Button>()) {
                 b->pressed = true;
                 pressed_ = ui;
             }
             return;
         }
-        if (GameObject* o = scene_->hitTestWorld(camera::canvasToWorld(point))) tapOn(*o);
+        if (target) tapOn(*target);
     });
 }
 
@@ -213,7 +218,9 @@ void Engine::pointerUp(Vec2 point) {
         Button* b = pressed->get<Button>();
         if (!b) return;
         b->pressed = false;
-        if (scene_->hitTestUi(point, touchSize_) == pressed) clickButton(*b);
+        GameObject* under = scene_->hitTestUi(point);
+        if (!under) under = scene_->buttonNear(point, touchSize_);
+        if (under == pressed) clickButton(*b);
     });
 }
 

@@ -371,7 +371,7 @@ Button* Scene::findButton(std::string_view name) const {
     return nullptr;
 }
 
-GameObject* Scene::hitTestUi(Vec2 p, float touchSize) const {
+GameObject* Scene::hitTestUi(Vec2 p) const {
     for (auto it = uiTargets_.rbegin(); it != uiTargets_.rend(); ++it) {
         GameObject* o = *it;
         if (!o->live()) continue;
@@ -380,6 +380,10 @@ GameObject* Scene::hitTestUi(Vec2 p, float touchSize) const {
         if (const Button* b = o->get<Button>(); b && b->interactable) return o;
         if (const Image* img = o->get<Image>(); img && img->blocksTaps) return o;
     }
+    return nullptr;
+}
+
+GameObject* Scene::buttonNear(Vec2 p, float touchSize) const {
     GameObject* nearest = nullptr;
     float nearestDistance = 0;
     for (auto it = uiTargets_.rbegin(); it != uiTargets_.rend() && touchSize > 0; ++it) {

@@ -69,9 +69,10 @@ public:
     void applicationEvent(AppEvent event);
     GameObject* hitTestWorld(Vec2 point) const { return contacts_.hitTest(point); }
     // The topmost active control under a canvas point: a button, or an image that blocks.
-    // With a touch size (canvas units), a point that hits none is taken by the nearest button
-    // it lies within touchSize of, centred on it, for a finger is larger than a small button.
-    GameObject* hitTestUi(Vec2 canvasPoint, float touchSize = 0) const;
+    GameObject* hitTestUi(Vec2 canvasPoint) const;
+    // The interactable button nearest a canvas point that lies within a square of touchSize
+    // (canvas units) centred on it, for a finger is larger than a small button; or nullptr.
+    GameObject* buttonNear(Vec2 canvasPoint, float touchSize) const;
     void endOfFrame();
     // Runs every destroy handler while the scene can still be looked up, then frees it all.
     void teardown();

@@ -120,11 +120,12 @@ export function tagged(state, tag) {
   return state.objects.filter((o) => o.tag === tag);
 }
 
-// Balloons whose middle is in view, lowest first (they have the longest to live).
+// Balloons whose middle is in view, clear of the level bar at the top and the power-ups at
+// the bottom (a touch there presses the button), lowest first (they have the longest to live).
 export function balloonsInView(state) {
   return tagged(state, "Enemy")
     .filter((o) => o.sprite && o.sprite.startsWith("balloon_"))
-    .filter((o) => o.x > -11 && o.x < 11 && o.y > -6 && o.y < 6)
+    .filter((o) => o.x > -11 && o.x < 11 && o.y > -5 && o.y < 5)
     .sort((a, b) => a.y - b.y);
 }
 

@@ -34,19 +34,27 @@ async function setVisibility(page, state) {
   }, state);
 }
 
-// Taps the balloons in view until `done` holds of the state, or the time runs out.
+// Taps the balloons in view until `done` holds of the state, or the time runs out. The game
+// is held while a balloon is picked and touched and steps a few frames between touches, so a
+// slow machine loses no race with rising balloons (a lost level would put its panel's
+// buttons under the next touches).
 async function popUntil(page, done, seconds = 60) {
   const deadline = Date.now() + seconds * 1000;
-  for (;;) {
-    const state = await dump(page);
-    if (done(state)) return state;
-    assert.ok(Date.now() < deadline, "the balloons were not popped in time");
-    const balloon = balloonsInView(state)[0];
-    if (balloon) {
-      const [x, y] = await cssOfWorld(page, balloon.x, balloon.y);
-      await page.touchscreen.tap(x, y);
+  assert.ok(await page.evaluate(() => page.hold(true)));
+  try {
+    for (;;) {
+      const state = await dump(page);
+      if (done(state)) return state;
+      assert.ok(Date.now() < deadline, "the balloons were not popped in time");
+      const balloon = balloonsInView(state)[0];
+      if (balloon) {
+        const [x, y] = await cssOfWorld(page, balloon.x, balloon.y);
+        await page.touchscreen.tap(x, y);
+      }
+      await command(page, `frames ${balloon ? 2 : 10}`);
     }
-    await frames(page);
+  } finally {
+    await page.evaluate(() => page.hold(false));
   }
 }
 
