@@ -384,9 +384,10 @@ GameObject* Scene::hitTestUi(Vec2 p) const {
 }
 
 GameObject* Scene::buttonNear(Vec2 p, float touchSize) const {
+    if (touchSize <= 0) return nullptr;
     GameObject* nearest = nullptr;
     float nearestDistance = 0;
-    for (auto it = uiTargets_.rbegin(); it != uiTargets_.rend() && touchSize > 0; ++it) {
+    for (auto it = uiTargets_.rbegin(); it != uiTargets_.rend(); ++it) {
         GameObject* o = *it;
         const Layout* layout = o->live() ? o->get<Layout>() : nullptr;
         const Button* b = layout ? o->get<Button>() : nullptr;
