@@ -32,7 +32,8 @@ std::size_t meeting(const WorldBoxes& boxes, const WorldBox* handlers, std::size
                     std::uint32_t* out) {
     if constexpr (Fixed > 0) count = Fixed;
     const std::size_t n = boxes.size();
-    const Vec2* centres = boxes.centre.data();
+    const Vec3* const* at = boxes.at.data();
+    const float *oxs = boxes.ox.data(), *oys = boxes.oy.data();
     const float *hxs = boxes.hx.data(), *hys = boxes.hy.data();
     std::size_t k = 0, i = 0;
 #if defined(__SSE2__)
@@ -46,10 +47,10 @@ std::size_t meeting(const WorldBoxes& boxes, const WorldBox* handlers, std::size
     }
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     for (; i + 4 <= n; i += 4) {
-        // Two centres a load, sorted into the four x and the four y.
-        const __m128 ab = _mm_loadu_ps(&centres[i].x), cd = _mm_loadu_ps(&centres[i + 2].x);
-        const __m128 cx = _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128 cy = _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 cx = _mm_add_ps(
+            _mm_setr_ps(at[i]->x, at[i + 1]->x, at[i + 2]->x, at[i + 3]->x), _mm_loadu_ps(oxs + i));
+        const __m128 cy = _mm_add_ps(
+            _mm_setr_ps(at[i]->y, at[i + 1]->y, at[i + 2]->y, at[i + 3]->y), _mm_loadu_ps(oys + i));
         const __m128 hx = _mm_loadu_ps(hxs + i), hy = _mm_loadu_ps(hys + i);
         __m128 hit = _mm_setzero_ps();
         for (std::size_t h = 0; h < count; ++h) {
@@ -71,7 +72,7 @@ std::size_t meeting(const WorldBoxes& boxes, const WorldBox* handlers, std::size
     }
 #endif
     for (; i < n; ++i) {
-        const WorldBox b{centres[i].x, centres[i].y, hxs[i], hys[i]};
+        const WorldBox b = boxes[i];
         bool hit = false;
         for (std::size_t h = 0; h < count; ++h) hit |= b.overlaps(handlers[h]);
         out[k] = static_cast<std::uint32_t>(i);
@@ -88,7 +89,7 @@ void Contacts::add(Collider& collider) {
 }
 
 void Contacts::handlerAdded(GameObject& object) {
-    for (std::uint32_t c = object.firstCollider_; c != ObjectTable::kNone;
+    for (std::uint32_t c = table_.firstCollider[object.slot()]; c != ObjectTable::kNone;
          c = table_.links[c].next) {
         Collider* collider = table_.colliders[c];
         if (std::find(handlerColliders_.begin(), handlerColliders_.end(), collider) ==
@@ -99,8 +100,9 @@ void Contacts::handlerAdded(GameObject& object) {
 }
 
 void Contacts::remove(GameObject& object) {
-    while (object.firstCollider_ != ObjectTable::kNone) {
-        const std::uint32_t c = object.firstCollider_;
+    const std::uint32_t slot = object.slot();
+    while (table_.firstCollider[slot] != ObjectTable::kNone) {
+        const std::uint32_t c = table_.firstCollider[slot];
         if (object.hasContactHandler()) std::erase(handlerColliders_, table_.colliders[c]);
         table_.removeCollider(c);
     }
@@ -263,10 +265,6 @@ void Contacts::run() {
             __builtin_prefetch(&enters[i + 4].a->object());
             __builtin_prefetch(&enters[i + 4].b->object());
         }
-        if (i + 2 < count) {
-            __builtin_prefetch(enters[i + 2].a->object().firstCentre_);
-            __builtin_prefetch(enters[i + 2].b->object().firstCentre_);
-        }
         const Collider* a = enters[i].a;
         const Collider* b = enters[i].b;
         GameObject& oa = a->object();
@@ -288,7 +286,7 @@ GameObject* Contacts::hitTest(Vec2 point) const {
             !shapeContains(table_.boxes[i], (flags & ObjectTable::kCircle) != 0, point)) {
             continue;
         }
-        const float z = table_.object(table_.links[i].slot).position().z;
+        const float z = table_.boxes.at[i]->z;
         if (best == ObjectTable::kNone || z < bestZ ||
             (z == bestZ && table_.serials[i] > table_.serials[best])) {
             best = i;

@@ -1,7 +1,7 @@
 #pragma once
 // Contact "enter" events. Only a pair in which at least one side has a contact handler is
-// ever tested. The colliders' boxes in the world sit side by side in the scene's ObjectTable,
-// kept up to date as objects move; each frame one pass without branches picks the colliders
+// ever tested. The colliders' shapes sit side by side in the scene's ObjectTable, their centres
+// read from their objects' positions; each frame one pass without branches picks the colliders
 // whose box meets a handler's box (the handlers, walls, are few), and only those are tested
 // exactly. With many handlers the second step goes through a grid over them.
 

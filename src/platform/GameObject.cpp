@@ -6,12 +6,11 @@
 namespace skypop {
 
 // The per-frame passes read these one after another; keep them small.
-static_assert(sizeof(GameObject) <= 48);
+static_assert(sizeof(GameObject) <= ObjectTable::kCellBytes);
 
 GameObject::GameObject(ObjectTable& table, std::uint32_t slot, std::uint64_t id, std::string name,
-                       GameObject* parent, bool isTemplate)
-    : firstCentre_(&table.spare_), table_(&table), slot_(slot) {
-    table.details[slot_].reset(
+                       GameObject* parent, bool isTemplate) {
+    table.details[slot].reset(
         new ObjectDetails{id, std::move(name), {}, parent, {}, {}, Lives::begin()});
     using namespace objectState;
     const bool parentActive = parent ? parent->activeInHierarchy() : true;
@@ -23,14 +22,16 @@ GameObject::GameObject(ObjectTable& table, std::uint32_t slot, std::uint64_t id,
 // The colliders leave the table before the components that they are go.
 GameObject::~GameObject() {
     Lives::end(d().life);
-    while (firstCollider_ != ObjectTable::kNone) table_->removeCollider(firstCollider_);
-    table_->details[slot_].reset();
+    ObjectTable& t = table();
+    const std::uint32_t slot = this->slot();
+    while (t.firstCollider[slot] != ObjectTable::kNone) t.removeCollider(t.firstCollider[slot]);
+    t.details[slot].reset();
 }
 
 void GameObject::set(std::uint8_t bit, bool on) {
     state_ = objectState::withLive(on ? static_cast<std::uint8_t>(state_ | bit)
                                       : static_cast<std::uint8_t>(state_ & ~bit));
-    if (firstCollider_ != ObjectTable::kNone) table_->objectChanged(firstCollider_, state_);
+    table().objectChanged(slot(), state_);
 }
 
 GameObject& GameObject::setTag(std::string tag) {
@@ -39,9 +40,10 @@ GameObject& GameObject::setTag(std::string tag) {
 }
 
 GameObject& GameObject::setScale(Vec3 scale) {
-    table_->scale[slot_] = scale;
-    for (std::uint32_t c = firstCollider_; c != ObjectTable::kNone; c = table_->links[c].next) {
-        table_->refreshCollider(c);
+    ObjectTable& t = table();
+    t.scale[slot()] = scale;
+    for (std::uint32_t c = t.firstCollider[slot()]; c != ObjectTable::kNone; c = t.links[c].next) {
+        t.refreshCollider(c);
     }
     return *this;
 }

@@ -3,10 +3,11 @@
 // its components. Objects are made by the scene (or copied from a template) and end by
 // destruction at the end of a frame.
 //
-// The object is a handle of 48 bytes that holds what every per-frame pass reads, its position,
-// its state and where its first collider is; the scene's ObjectTable keeps the handles in blocks by
-// slot, side by side, with their scales and, apart, what only lookups and building need (names,
-// tags, the hierarchy, the components).
+// The object is a handle of 16 bytes that holds what every per-frame pass reads, its position and
+// its state; the scene's ObjectTable keeps the handles in blocks by slot, side by side, and apart
+// from them, by slot, their scales, their first colliders and what only lookups and building need
+// (names, tags, the hierarchy, the components). The handle finds its table and slot from where
+// it is in its block.
 
 #include <cstdint>
 #include <memory>
@@ -69,18 +70,14 @@ public:
     bool live() const { return has(objectState::kLive); }
 
     Vec3 position() const { return position_; }
-    // Inline: balloons move every frame.
-    // An object without a collider writes its centre to a spare place in the table, which
-    // costs less than asking whether it has one.
+    // Inline: balloons move every frame. The colliders' boxes read the position from here.
     GameObject& setPosition(Vec3 position) {
         position_ = position;
-        storeVec2(&firstCentre_->x, loadVec2(&position.x) + loadVec2(&firstOffset_.x));
-        if (has(objectState::kMoreColliders)) table_->moveMoreColliders(firstCollider_, position);
         return *this;
     }
     // Game code moves objects as 2D points: the third coordinate becomes 0.
     GameObject& setPosition(float x, float y) { return setPosition(Vec3{x, y, 0}); }
-    Vec3 scale() const { return table_->scale[slot_]; }
+    Vec3 scale() const { return table().scale[slot()]; }
     GameObject& setScale(Vec3 scale);
 
     GameObject* parent() const { return d().parent; }
@@ -100,29 +97,23 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return d().components; }
     void attach(std::unique_ptr<Component> component);
 
-    Scene& scene() const { return *table_->scene; }
+    Scene& scene() const { return *table().scene; }
     Life life() const { return d().life; }
 
     // Where the engine keeps this object's hot data.
-    ObjectTable& table() const { return *table_; }
-    std::uint32_t slot() const { return slot_; }
+    ObjectTable& table() const { return ObjectTable::of(this); }
+    std::uint32_t slot() const { return ObjectTable::slotOf(this); }
 
 private:
     friend class Scene;
     friend class ObjectTable;
     friend class Contacts;
-    ObjectDetails& d() const { return *table_->details[slot_]; }
+    ObjectDetails& d() const { return *table().details[slot()]; }
     bool has(std::uint8_t bit) const { return (state_ & bit) != 0; }
     void set(std::uint8_t bit, bool on);
     void refreshActiveInHierarchy(bool parentActive);
 
-    // What a move reads and writes first, together.
     Vec3 position_;
-    std::uint32_t firstCollider_ = ObjectTable::kNone;  // in the table
-    Vec2 firstOffset_;   // that collider's offset, as the table has it
-    Vec2* firstCentre_;  // and its box's centre there, or the table's spare
-    ObjectTable* table_;
-    std::uint32_t slot_;
     std::uint8_t state_ = 0;
 };
 

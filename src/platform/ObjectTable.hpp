@@ -2,12 +2,13 @@
 // A scene's objects as the per-frame loops read them, the way Box2D keeps its bodies' sims in
 // arrays: by object slot, the objects themselves (each a small handle holding its position and
 // state, in blocks that never move, so a reference to one stays good), their scales and their
-// details; by collider, the colliders' boxes in the world, refreshed whenever their objects
-// move, and what the contact pass needs to know of each.
+// details; by collider, the colliders' shapes, with where their objects keep their positions,
+// and what the contact pass needs to know of each.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/Vec.hpp"
@@ -28,7 +29,6 @@ constexpr std::uint8_t kDying = 4;        // destroyed this frame
 constexpr std::uint8_t kDead = 8;         // its destroy handlers have run: gone
 constexpr std::uint8_t kTemplate = 16;
 constexpr std::uint8_t kHandlesContacts = 32;  // one of its components has a contact handler
-constexpr std::uint8_t kMoreColliders = 64;    // more than one collider
 // In play: updated, tapped, touched and found. Kept as a bit of its own, set from the others
 // whenever they change, as every per-frame pass asks it of every object.
 constexpr std::uint8_t kLive = 128;
@@ -51,26 +51,36 @@ struct WorldBox {
     }
 };
 
-// Colliders' boxes in the world: the centres side by side, as a move writes them in one go,
-// and the half extents each in an array of their own. The contact pass tests four in one go.
+// Colliders' boxes in the world, each part in an array of its own for the contact pass, which
+// takes four at a time. A box has no centre of its own: it is its object's position, read where
+// the object keeps it, plus the collider's offset, so a move writes nothing here.
 struct WorldBoxes {
-    std::vector<Vec2> centre;
+    std::vector<const Vec3*> at;  // the object's position
+    std::vector<float> ox, oy;    // the offset from it to the centre, scaled
     std::vector<float> hx, hy;
 
-    std::size_t size() const { return centre.size(); }
-    WorldBox operator[](std::size_t i) const { return {centre[i].x, centre[i].y, hx[i], hy[i]}; }
-    void set(std::size_t i, const WorldBox& b) {
-        centre[i] = {b.cx, b.cy};
-        hx[i] = b.hx;
-        hy[i] = b.hy;
+    std::size_t size() const { return at.size(); }
+    WorldBox operator[](std::size_t i) const {
+        return {at[i]->x + ox[i], at[i]->y + oy[i], hx[i], hy[i]};
     }
-    void push(const WorldBox& b) {
-        centre.push_back({b.cx, b.cy});
-        hx.push_back(b.hx);
-        hy.push_back(b.hy);
+    void push() {
+        at.push_back(nullptr);
+        ox.push_back(0);
+        oy.push_back(0);
+        hx.push_back(0);
+        hy.push_back(0);
+    }
+    void move(std::size_t to, std::size_t from) {
+        at[to] = at[from];
+        ox[to] = ox[from];
+        oy[to] = oy[from];
+        hx[to] = hx[from];
+        hy[to] = hy[from];
     }
     void pop() {
-        centre.pop_back();
+        at.pop_back();
+        ox.pop_back();
+        oy.pop_back();
         hx.pop_back();
         hy.pop_back();
     }
@@ -93,18 +103,30 @@ public:
 
     // Objects, by slot. A slot's place for its GameObject: construct one there after
     // addObject(), destroy it before removeObject(). (Defined with GameObject.)
+    static constexpr std::size_t kCellBytes = 16;
     void* place(std::uint32_t slot) const {
-        return &blocks_[slot >> kBlockBits][slot & ((1u << kBlockBits) - 1)];
+        return blocks_[slot >> kBlockBits].get() + (slot & kCellMask) * kCellBytes;
     }
     inline GameObject& object(std::uint32_t slot) const;
     std::uint32_t addObject();
     void removeObject(std::uint32_t slot);
+
+    // An object's table and slot, from where it is: its block begins with them.
+    static ObjectTable& of(const void* object) { return *header(object).table; }
+    static std::uint32_t slotOf(const void* object) {
+        const auto at = reinterpret_cast<std::uintptr_t>(object);
+        return (header(object).block << kBlockBits) |
+               static_cast<std::uint32_t>((at & (kBlockBytes - 1)) / kCellBytes);
+    }
+
+    // By slot, what the per-frame passes do not read. The first cell of each block is its
+    // header, so these hold an unused entry for it.
     std::vector<Vec3> scale;
     std::vector<std::unique_ptr<ObjectDetails>> details;
+    std::vector<std::uint32_t> firstCollider;  // kNone when the object has none
 
     // Colliders, by index, densely packed: the boxes on their own, for the contact pass.
     struct ColliderLink {
-        Vec2 offset;                 // from the object's position to the box's centre, scaled
         std::uint32_t next = kNone;  // the object's next collider
         std::uint32_t slot = 0;      // the object's slot
     };
@@ -117,36 +139,36 @@ public:
     std::vector<std::uint8_t> flags;
     std::vector<Collider*> colliders;
 
-    // An object with more than one collider moved: the boxes after its first follow.
-    void moveMoreColliders(std::uint32_t first, Vec3 p) {
-        for (std::uint32_t c = links[first].next; c != kNone; c = links[c].next) {
-            boxes.centre[c] = {p.x + links[c].offset.x, p.y + links[c].offset.y};
-        }
-    }
     // The object's state changed: its colliders' flags follow.
-    void objectChanged(std::uint32_t first, std::uint8_t state);
+    void objectChanged(std::uint32_t slot, std::uint8_t state);
 
     // Colliders join as their objects enter play and leave by swapping with the last.
     std::uint32_t addCollider(Collider& collider, std::uint32_t slot, std::uint32_t serial);
     void removeCollider(std::uint32_t index);
-    // Recomputes the box from the collider's shape and its object's place and scale.
+    // Recomputes the box from the collider's shape and its object's scale.
     void refreshCollider(std::uint32_t index);
 
 private:
-    friend class GameObject;
-    // The object's copy of its first collider's place and offset, and whether it has more.
-    void syncFirst(std::uint32_t slot);
-    // The centres moved in memory: every object's pointer to its first follows.
-    void syncAllFirsts();
-
-    static constexpr std::uint32_t kBlockBits = 10;  // 1024 objects a block
-    struct alignas(8) Cell {
-        unsigned char bytes[48];
+    // Blocks of objects, each aligned to its size, so that an object finds the header at the
+    // start of its block by clearing the low bits of its address.
+    static constexpr std::uint32_t kBlockBits = 10;  // 1024 cells a block, the first the header
+    static constexpr std::uint32_t kCellMask = (1u << kBlockBits) - 1;
+    static constexpr std::size_t kBlockBytes = kCellBytes << kBlockBits;
+    struct Header {
+        ObjectTable* table;
+        std::uint32_t block;
     };
-    std::vector<std::unique_ptr<Cell[]>> blocks_;
+    static_assert(sizeof(Header) <= kCellBytes);
+    static const Header& header(const void* object) {
+        const auto at = reinterpret_cast<std::uintptr_t>(object);
+        return *std::launder(reinterpret_cast<const Header*>(at & ~(kBlockBytes - 1)));
+    }
+    struct FreeBlock {
+        void operator()(unsigned char* block) const;
+    };
+    std::vector<std::unique_ptr<unsigned char, FreeBlock>> blocks_;
     std::uint32_t slots_ = 0;
     std::vector<std::uint32_t> freeSlots_;
-    Vec2 spare_;  // where an object without a collider writes its box's centre, never read
 };
 
 }  // namespace skypop
