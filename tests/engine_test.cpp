@@ -697,6 +697,67 @@ TEST(Engine, ContactsAndTapsFollowTheCollidersThatStayWhenManyGo) {
         << "a tap where a gone collider was finds nothing";
 }
 
+// Thousands of colliders: the few that reach the sensor are told, wherever they sit among the
+// others, also at the ends of the runs the contact pass takes them in.
+TEST(Engine, AmongThousandsOfCollidersJustThoseThatMeetTheSensorAreTold) {
+    constexpr int kCount = 5003;
+    World w([](Scene& s) {
+        for (int i = 0; i < kCount; ++i) {
+            s.create("b" + std::to_string(i))
+                .setPosition(0.001f * static_cast<float>(i), 0)
+                .add<Collider>()
+                .circle(0.1f);
+        }
+        GameObject& sensor = s.create("sensor").setPosition({0, 10, 0});
+        sensor.add<Collider>().box(40, 1);
+        sensor.add<Probe>().label = "sensor";
+    });
+    w.engine.step();
+    journal.clear();
+    std::vector<std::string> expected;
+    for (int i : {0, 3, 4, 2047, 2048, 2049, 4095, 4096, 5000, 5002}) {
+        const std::string name = "b" + std::to_string(i);
+        w.scene().findByName(name)->setPosition(0, 10);
+        expected.push_back("sensor: contact " + name);
+    }
+    w.engine.step();
+    EXPECT_EQ(journal, expected);
+}
+
+// A box is where its object is now, plus its offset as the object's scale stretches it.
+TEST(Engine, EveryColliderOfAnObjectFollowsItsMovesAndScale) {
+    World w([](Scene& s) {
+        GameObject& two = s.create("two");
+        two.add<Collider>().circle(0.5f);
+        two.add<Collider>().circle(0.5f).offset(0, 3);
+        GameObject& sensor = s.create("sensor").setPosition({0, 10, 0});
+        sensor.add<Collider>().box(40, 1);
+        sensor.add<Probe>().label = "sensor";
+    });
+    GameObject& two = *w.scene().findByName("two");
+    const std::vector<std::string> told{"sensor: contact two"};
+    struct Case {
+        Vec3 position;
+        Vec3 scale;
+        bool touching;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {1, 1, 1}, false},
+        {{0, 6.2f, 0}, {1, 1, 1}, true},  // the second circle reaches the sensor's edge
+        {{0, 5.5f, 0}, {1, 1, 1}, false},
+        {{0, 3.6f, 0}, {2, 2, 1}, true},  // twice as far up, twice as large: 3.6 + 6 + 1
+        {{0, 3.4f, 0}, {1, 1, 1}, false},
+        {{0, 9.8f, 0}, {1, 1, 1}, true},  // the first one, the second past the sensor
+    };
+    for (const Case& c : cases) {
+        journal.clear();
+        two.setPosition(c.position).setScale(c.scale);
+        w.engine.step();
+        EXPECT_EQ(journal, c.touching ? told : std::vector<std::string>{})
+            << "at " << c.position.y << ", scale " << c.scale.x;
+    }
+}
+
 TEST(Random, RangesKeepToTheirEnds) {
     Random r(42);
     std::vector<int> seen(6, 0);

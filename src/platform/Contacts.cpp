@@ -24,18 +24,17 @@ void runContactHandlers(GameObject& self, GameObject& other) {
     }
 }
 
-// Indexes of the boxes that meet any of `handlers`. The test has no branch: every index is
-// stored and the count moves on only for a hit. Four boxes at a time where the processor has
-// SSE, against each handler; one or two handlers (the usual walls) get a loop of their own.
+// Indexes of the boxes from `i` to `n` that meet any of `handlers`. Four boxes at a time where
+// the processor has SSE, against each handler; one or two handlers (the usual walls) get a loop
+// of their own.
 template <std::size_t Fixed>
-std::size_t meeting(const WorldBoxes& boxes, const WorldBox* handlers, std::size_t count,
-                    std::uint32_t* out) {
+std::size_t meeting(const WorldBoxes& boxes, std::size_t i, std::size_t n, const WorldBox* handlers,
+                    std::size_t count, std::uint32_t* out) {
     if constexpr (Fixed > 0) count = Fixed;
-    const std::size_t n = boxes.size();
     const Vec3* const* at = boxes.at.data();
     const float *oxs = boxes.ox.data(), *oys = boxes.oy.data();
     const float *hxs = boxes.hx.data(), *hys = boxes.hy.data();
-    std::size_t k = 0, i = 0;
+    std::size_t k = 0;
 #if defined(__SSE2__)
     struct Lanes {
         __m128 cx, cy, hx, hy;
@@ -157,19 +156,14 @@ void Contacts::buildGrid() {
     }
 }
 
-void Contacts::pickCandidates() {
-    // Grown, never cleared: every slot up to the count is written before it is read.
-    if (candidates_.size() < table_.boxes.size()) candidates_.resize(table_.boxes.size());
+std::size_t Contacts::pickCandidates(std::size_t from, std::size_t to) {
     std::uint32_t* out = candidates_.data();
-    if (handlers_.size() > kDirectHandlers) {
-        candidateCount_ = meeting<1>(table_.boxes, &gridBox_, 1, out);
-    } else if (handlers_.size() == 1) {
-        candidateCount_ = meeting<1>(table_.boxes, handlerBoxes_.data(), 1, out);
-    } else if (handlers_.size() == 2) {
-        candidateCount_ = meeting<2>(table_.boxes, handlerBoxes_.data(), 2, out);
-    } else {
-        candidateCount_ = meeting<0>(table_.boxes, handlerBoxes_.data(), handlers_.size(), out);
-    }
+    const WorldBoxes& boxes = table_.boxes;
+    if (handlers_.size() > kDirectHandlers) return meeting<1>(boxes, from, to, &gridBox_, 1, out);
+    const WorldBox* handlers = handlerBoxes_.data();
+    if (handlers_.size() == 1) return meeting<1>(boxes, from, to, handlers, 1, out);
+    if (handlers_.size() == 2) return meeting<2>(boxes, from, to, handlers, 2, out);
+    return meeting<0>(boxes, from, to, handlers, handlers_.size(), out);
 }
 
 // Reads the table only, so that the many candidates far from any handler cost no pointer.
@@ -196,7 +190,7 @@ void Contacts::testPair(std::uint32_t index, std::uint32_t h, std::vector<Enter>
     if (!std::binary_search(touching_.begin(), touching_.end(), key)) {
         const std::uint64_t order =
             (std::uint64_t{table_.serials[index]} << 32) | table_.serials[other];
-        enters.push_back({order, table_.colliders[index], table_.colliders[other]});
+        enters.push_back({order, index, other, table_.links[index].slot, table_.links[other].slot});
     }
 }
 
@@ -241,11 +235,23 @@ void Contacts::run() {
         return;
     }
     if (handlers_.size() > kDirectHandlers) buildGrid();
-    pickCandidates();
     std::vector<Enter>& enters = enters_;
     enters.clear();
     touchingNow_.clear();
-    for (std::size_t i = 0; i < candidateCount_; ++i) test(candidates_[i], enters);
+    // A stretch of boxes at a time, so that the candidates are tested while what the first
+    // pass read of them is still in the cache.
+    const std::size_t n = table_.boxes.size();
+    for (std::size_t from = 0; from < n; from += kStretch) {
+        const std::size_t found = pickCandidates(from, std::min(n, from + kStretch));
+        // What the test reads of a candidate that the first pass did not, asked for at once.
+        for (std::size_t i = 0; i < found; ++i) {
+            const std::uint32_t c = candidates_[i];
+            __builtin_prefetch(&table_.flags[c]);
+            __builtin_prefetch(&table_.serials[c]);
+            __builtin_prefetch(&table_.links[c]);
+        }
+        for (std::size_t i = 0; i < found; ++i) test(candidates_[i], enters);
+    }
     std::sort(touchingNow_.begin(), touchingNow_.end());
     touching_.swap(touchingNow_);
     // Told in the order the colliders joined the scene, whatever their places in the table.
@@ -253,25 +259,22 @@ void Contacts::run() {
               [](const Enter& x, const Enter& y) { return x.order < y.order; });
 
     // Handlers may destroy or move objects: each pair is checked again before it is told.
-    // Among many objects each pair's colliders, objects and boxes are far apart in memory:
-    // they are asked for some pairs ahead, each step from what the step before brought.
+    // Colliders keep their places until the frame ends, when the dead leave. Among many objects
+    // each pair's objects are far apart in memory: they are asked for some pairs ahead.
     const std::size_t count = enters.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 8 < count) {
-            __builtin_prefetch(enters[i + 8].a);
-            __builtin_prefetch(enters[i + 8].b);
-        }
         if (i + 4 < count) {
-            __builtin_prefetch(&enters[i + 4].a->object());
-            __builtin_prefetch(&enters[i + 4].b->object());
+            const Enter& ahead = enters[i + 4];
+            __builtin_prefetch(table_.place(ahead.slotA));
+            __builtin_prefetch(table_.place(ahead.slotB));
+            __builtin_prefetch(&table_.flags[ahead.b]);
         }
-        const Collider* a = enters[i].a;
-        const Collider* b = enters[i].b;
-        GameObject& oa = a->object();
-        GameObject& ob = b->object();
+        const Enter& e = enters[i];
+        GameObject& oa = table_.object(e.slotA);
+        GameObject& ob = table_.object(e.slotB);
         if (!oa.live() || !ob.live()) continue;
-        if (table_.flags[a->index_] & ObjectTable::kHandles) runContactHandlers(oa, ob);
-        if ((table_.flags[b->index_] & ObjectTable::kHandles) && oa.live() && ob.live()) {
+        if (table_.flags[e.a] & ObjectTable::kHandles) runContactHandlers(oa, ob);
+        if ((table_.flags[e.b] & ObjectTable::kHandles) && oa.live() && ob.live()) {
             runContactHandlers(ob, oa);
         }
     }

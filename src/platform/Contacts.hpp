@@ -5,6 +5,7 @@
 // whose box meets a handler's box (the handlers, walls, are few), and only those are tested
 // exactly. With many handlers the second step goes through a grid over them.
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -34,13 +35,15 @@ public:
     GameObject* hitTest(Vec2 point) const;
 
 private:
-    // A first touch: the collider tested and the handler's, and the order they came in.
+    // A first touch: the collider tested and the handler's, their objects' slots, and the
+    // order they came in.
     struct Enter {
         std::uint64_t order;
-        Collider* a;
-        Collider* b;
+        std::uint32_t a, b;
+        std::uint32_t slotA, slotB;
     };
-    void pickCandidates();
+    // Picks the boxes from `from` to `to` that meet a handler, into candidates_; says how many.
+    std::size_t pickCandidates(std::size_t from, std::size_t to);
     void buildGrid();
     void test(std::uint32_t index, std::vector<Enter>& enters);
     void testPair(std::uint32_t index, std::uint32_t handler, std::vector<Enter>& enters);
@@ -52,8 +55,10 @@ private:
     // This frame's live handlers: their places in the table, and their boxes.
     std::vector<std::uint32_t> handlers_;
     std::vector<WorldBox> handlerBoxes_;
-    std::vector<std::uint32_t> candidates_;  // table indexes of colliders near a handler
-    std::size_t candidateCount_ = 0;
+    // Boxes picked from in one go before their candidates are tested, and their candidates:
+    // table indexes of colliders near a handler.
+    static constexpr std::size_t kStretch = 2048;
+    std::array<std::uint32_t, kStretch> candidates_;
     std::vector<Enter> enters_;  // this frame's first touches
 
     // A grid over the handlers, when they are too many to test each candidate against all.
