@@ -758,6 +758,84 @@ TEST(Engine, EveryColliderOfAnObjectFollowsItsMovesAndScale) {
     }
 }
 
+class Marker : public Behaviour<Marker> {
+public:
+    static constexpr const char* kClassName = "Marker";
+    static void bind(Binder<Marker>&) {}
+};
+
+// The scene keeps its answers to lookups up to date as things change, rather than looking again:
+// played against a plain search of every marker in the order they were added, through objects
+// made, copied, given a second marker, switched off and on with their children, destroyed
+// and swept away.
+TEST(Engine, ALookupFindsTheFirstLiveComponentWhateverHappenedSince) {
+    GameObject* original = nullptr;
+    World w([&](Scene& s) {
+        original = &s.createTemplate("template");
+        original->add<Marker>();
+    });
+    Scene& s = w.scene();
+    struct Added {
+        Marker* marker;
+        Ref<GameObject> object;
+    };
+    std::vector<Added> added;  // in the order the scene registered them
+    std::vector<Ref<GameObject>> objects;
+    Random pick(3);
+    auto anyObject = [&]() -> GameObject* {
+        if (objects.empty()) return nullptr;
+        return objects[static_cast<std::size_t>(pick.range(0, static_cast<int>(objects.size())))]
+            .get();
+    };
+    auto expected = [&]() -> Marker* {
+        for (const Added& a : added) {
+            if (GameObject* o = a.object.get(); o && o->live()) return a.marker;
+        }
+        return nullptr;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        GameObject* target = anyObject();
+        switch (pick.range(0, 8)) {
+            case 0:
+            case 1: {  // a new object, now and then a child
+                GameObject* parent =
+                    target && !target->dying() && pick.range(0, 3) == 0 ? target : nullptr;
+                GameObject& o = s.create("o", parent);
+                added.push_back({&o.add<Marker>(), &o});
+                objects.push_back(&o);
+                break;
+            }
+            case 2: {  // a copy of the template
+                GameObject* o = s.instantiate(*original, {});
+                added.push_back({o->get<Marker>(), o});
+                objects.push_back(o);
+                break;
+            }
+            case 3:  // an older object gets another, which comes after every one before it
+                if (target && !target->dying()) added.push_back({&target->add<Marker>(), target});
+                break;
+            case 4:
+                if (target) target->setActive(!target->activeSelf());
+                break;
+            case 5:  // one switched off comes back, often before the answer
+                for (const Ref<GameObject>& ref : objects) {
+                    if (GameObject* o = ref.get(); o && !o->activeSelf() && pick.range(0, 2) == 0) {
+                        o->setActive(true);
+                        break;
+                    }
+                }
+                break;
+            case 6:
+                if (target) s.destroy(*target);
+                break;
+            default:
+                w.engine.step();
+                break;
+        }
+        ASSERT_EQ(s.find<Marker>(), expected()) << "step " << step;
+    }
+}
+
 TEST(Random, RangesKeepToTheirEnds) {
     Random r(42);
     std::vector<int> seen(6, 0);

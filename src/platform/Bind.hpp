@@ -4,6 +4,7 @@
 // which names its public fields and operations. The driver's dump, `set` and `call`, the
 // scenes' button bindings, template copies and the tests all go through this description.
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -225,8 +226,13 @@ public:
     }
 
 private:
+    // Whatever is live has started: a scene starts what it is built with before its first
+    // frame, and what comes into play later as it comes.
     static void run(Component* c) {
-        if (c->started_ && c->object_->live()) static_cast<T*>(c)->T::update();
+        if (c->object_->live()) {
+            assert(c->started_);
+            static_cast<T*>(c)->T::update();
+        }
     }
 };
 

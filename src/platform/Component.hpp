@@ -80,6 +80,7 @@ private:
     // The per-frame loop reads these of every component: the scene comes from the object.
     GameObject* object_ = nullptr;
     bool started_ = false;
+    std::uint32_t order_ = 0;  // where it came among its class's components in the scene
 };
 
 }  // namespace skypop

@@ -29,9 +29,11 @@ GameObject::~GameObject() {
 }
 
 void GameObject::set(std::uint8_t bit, bool on) {
+    const bool wasLive = live();
     state_ = objectState::withLive(on ? static_cast<std::uint8_t>(state_ | bit)
                                       : static_cast<std::uint8_t>(state_ & ~bit));
     table().objectChanged(slot(), state_);
+    if (live() != wasLive) scene().livenessChanged(*this);
 }
 
 GameObject& GameObject::setTag(std::string tag) {
@@ -53,7 +55,6 @@ GameObject& GameObject::setActive(bool active) {
     set(objectState::kActiveSelf, active);
     const bool wasActive = activeInHierarchy();
     refreshActiveInHierarchy(d().parent ? d().parent->activeInHierarchy() : true);
-    scene().lookupsChanged();
     if (!wasActive && activeInHierarchy()) scene().objectActivated(*this);
     return *this;
 }

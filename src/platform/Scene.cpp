@@ -31,7 +31,7 @@ void forSubtree(GameObject& root, const std::function<void(GameObject&)>& fn) {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {
-    table_.found.fill(unknown());
+    table_.found.fill(nullptr);
 }
 
 Scene::~Scene() {
@@ -83,8 +83,18 @@ void Scene::registerComponent(Component& c) {
     if (byClass_.size() <= cls.id) {
         byClass_.resize(cls.id + 1);
     }
-    byClass_[cls.id].push_back(&c);
-    lookupsChanged();
+    if (nextOrder_.size() <= cls.id) nextOrder_.resize(cls.id + 1);
+    std::vector<Component*>& same = byClass_[cls.id];
+    if (nextOrder_[cls.id] == UINT32_MAX) {
+        // Four thousand million of a class in one scene: they are numbered again from 0.
+        for (std::size_t i = 0; i < same.size(); ++i)
+            same[i]->order_ = static_cast<std::uint32_t>(i);
+        nextOrder_[cls.id] = static_cast<std::uint32_t>(same.size());
+    }
+    c.order_ = nextOrder_[cls.id]++;
+    same.push_back(&c);
+    // The newest of its class: the answer only if there was none.
+    if (!table_.found[cls.id] && o.live()) table_.found[cls.id] = &c;
     if (cls.hasUpdate) addUpdater(c);
     if (cls.hasAppEvent) appHandlers_.push_back(&c);
     if (cls.hasContact) contacts_.handlerAdded(o);
@@ -203,7 +213,6 @@ void Scene::destroy(GameObject& object) {
     if (object.dying() || object.isTemplate()) return;
     forSubtree(object, [](GameObject& o) { o.set(objectState::kDying, true); });
     dying_.push_back(&object);
-    lookupsChanged();
 }
 
 void Scene::runDestroyHandlers(GameObject& root) {
@@ -228,7 +237,6 @@ void Scene::endOfFrame() {
     }
     for (GameObject* o : justDead_) removeDead(*o);
     justDead_.clear();
-    lookupsChanged();
     timers_.removeIf([](const Component& owner) { return owner.object().dead(); });
     // A sweep costs about what the lists hold; once as many have gone as remain, it has
     // been paid for by their removals.
@@ -292,16 +300,15 @@ void Scene::teardown() {
             if (c.started_) c.onDestroy();
         }
     }
+    table_.found.fill(nullptr);  // nothing is found while the scene is torn down
     for (auto& o : objects_) o->set(objectState::kDead, true);
-    lookupsChanged();
     timers_.clear();
     dying_.clear();
     updateRuns_.clear();
     lateUpdaters_.clear();
     appHandlers_.clear();
     byClass_.clear();
-    table_.found.fill(nullptr);  // nothing is found while the scene is torn down
-    answered_.clear();
+    nextOrder_.clear();
     byTag_.clear();
     byName_.clear();
     uiTargets_.clear();
@@ -312,15 +319,29 @@ void Scene::teardown() {
     templates_.clear();
 }
 
-Component* Scene::lookUp(std::uint32_t classId) const {
-    answered_.push_back(classId);
-    return table_.found[classId] = firstLive(classId);
+// An answer is the first live component of its class. One that comes into play is the answer if
+// it comes before it; when the answer leaves play the next live one after it is, as none before
+// it was live. Each search starts where the last answer was, so over a scene's life the dead
+// are passed once.
+void Scene::livenessChanged(const GameObject& object) {
+    const bool live = object.live();
+    for (const auto& owned : object.d().components) {
+        const Component& c = *owned;
+        Component*& answer = table_.found[c.classInfo().id];
+        if (live && (!answer || c.order_ < answer->order_)) {
+            answer = const_cast<Component*>(&c);
+        } else if (!live && answer == &c) {
+            answer = nextLive(c);
+        }
+    }
 }
 
-Component* Scene::firstLive(std::uint32_t classId) const {
-    if (classId >= byClass_.size()) return nullptr;
-    for (Component* c : byClass_[classId]) {
-        if (c->object().live()) return c;
+Component* Scene::nextLive(const Component& c) const {
+    const std::vector<Component*>& same = byClass_[c.classInfo().id];
+    auto at = std::lower_bound(same.begin(), same.end(), c.order_,
+                               [](const Component* x, std::uint32_t o) { return x->order_ < o; });
+    for (++at; at < same.end(); ++at) {
+        if ((*at)->object().live()) return *at;
     }
     return nullptr;
 }

@@ -82,22 +82,18 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    // Inline and cached: a balloon asks for the run flag every frame. Anything that can
-    // change what a lookup finds (a new component, an activation, a destruction) forgets the
-    // answers given so far, so that an answer in the cache is the answer.
+    // Inline, one load: a balloon asks for the run flag every frame. The answers are kept
+    // exact as components come and objects come into play and leave it (see
+    // livenessChanged()), so a per-frame loop that asks calls nothing.
     Component* find(std::uint32_t classId) const { return find(table_, classId); }
     // A component asks through its object's table, one step nearer than the scene.
     static Component* find(const ObjectTable& table, std::uint32_t classId) {
-        Component* c = table.found[classId];
-        return c != unknown() ? c : table.scene->lookUp(classId);
+        return table.found[classId];
     }
-    static Component* unknown() { return reinterpret_cast<Component*>(&unknownTag_); }
-    Component* lookUp(std::uint32_t classId) const;
-    Component* firstLive(std::uint32_t classId) const;
-    void lookupsChanged() {
-        for (const std::uint32_t id : answered_) table_.found[id] = unknown();
-        answered_.clear();
-    }
+    // The object came into play or left it: the answers to lookups follow.
+    void livenessChanged(const GameObject& object);
+    // The first live component of the class after `c` in registration order, or nullptr.
+    Component* nextLive(const Component& c) const;
     GameObject& make(std::string name, GameObject* parent, bool isTemplate, bool named);
     void indexName(GameObject& object);
     void registerComponent(Component& c);
@@ -126,9 +122,9 @@ private:
     std::vector<GameObject*> objects_;  // made in their places in table_; freed by free()
     std::size_t deadCount_ = 0;
     std::vector<GameObject*> templates_;
-    std::vector<std::vector<Component*>> byClass_;  // by class id, creation order
-    static inline char unknownTag_;  // its address marks a class not looked up since a change
-    mutable std::vector<std::uint32_t> answered_;  // the ids table_.found holds answers for
+    // By class id, in the order they were registered (their order_ counts up in each list).
+    std::vector<std::vector<Component*>> byClass_;
+    std::vector<std::uint32_t> nextOrder_;                             // by class id
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;  // by id
     // The objects looked up by name: the scene's own and the interface, not template copies.
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
