@@ -724,17 +724,24 @@ TEST(Engine, AmongThousandsOfCollidersJustThoseThatMeetTheSensorAreTold) {
     EXPECT_EQ(journal, expected);
 }
 
-// A box is where its object is now, plus its offset as the object's scale stretches it.
+// A box is where its object is now, plus its offset as the object's scale stretches it, also
+// after colliders without offsets have come and gone.
 TEST(Engine, EveryColliderOfAnObjectFollowsItsMovesAndScale) {
     World w([](Scene& s) {
         GameObject& two = s.create("two");
         two.add<Collider>().circle(0.5f);
         two.add<Collider>().circle(0.5f).offset(0, 3);
+        // Enough bystanders that the boxes are taken four at a time.
+        for (const char* name : {"plain", "b1", "b2", "b3", "b4"}) {
+            s.create(name).setPosition({20, -20, 0}).add<Collider>().circle(0.5f);
+        }
         GameObject& sensor = s.create("sensor").setPosition({0, 10, 0});
         sensor.add<Collider>().box(40, 1);
         sensor.add<Probe>().label = "sensor";
     });
     GameObject& two = *w.scene().findByName("two");
+    w.scene().destroy(*w.scene().findByName("plain"));
+    w.engine.step();
     const std::vector<std::string> told{"sensor: contact two"};
     struct Case {
         Vec3 position;

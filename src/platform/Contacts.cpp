@@ -26,8 +26,8 @@ void runContactHandlers(GameObject& self, GameObject& other) {
 
 // Indexes of the boxes from `i` to `n` that meet any of `handlers`. Four boxes at a time where
 // the processor has SSE, against each handler; one or two handlers (the usual walls) get a loop
-// of their own.
-template <std::size_t Fixed>
+// of their own, and boxes that all sit at their objects' positions one that reads no offsets.
+template <std::size_t Fixed, bool Offsets>
 std::size_t meeting(const WorldBoxes& boxes, std::size_t i, std::size_t n, const WorldBox* handlers,
                     std::size_t count, std::uint32_t* out) {
     if constexpr (Fixed > 0) count = Fixed;
@@ -46,10 +46,12 @@ std::size_t meeting(const WorldBoxes& boxes, std::size_t i, std::size_t n, const
     }
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     for (; i + 4 <= n; i += 4) {
-        const __m128 cx = _mm_add_ps(
-            _mm_setr_ps(at[i]->x, at[i + 1]->x, at[i + 2]->x, at[i + 3]->x), _mm_loadu_ps(oxs + i));
-        const __m128 cy = _mm_add_ps(
-            _mm_setr_ps(at[i]->y, at[i + 1]->y, at[i + 2]->y, at[i + 3]->y), _mm_loadu_ps(oys + i));
+        __m128 cx = _mm_setr_ps(at[i]->x, at[i + 1]->x, at[i + 2]->x, at[i + 3]->x);
+        __m128 cy = _mm_setr_ps(at[i]->y, at[i + 1]->y, at[i + 2]->y, at[i + 3]->y);
+        if constexpr (Offsets) {
+            cx = _mm_add_ps(cx, _mm_loadu_ps(oxs + i));
+            cy = _mm_add_ps(cy, _mm_loadu_ps(oys + i));
+        }
         const __m128 hx = _mm_loadu_ps(hxs + i), hy = _mm_loadu_ps(hys + i);
         __m128 hit = _mm_setzero_ps();
         for (std::size_t h = 0; h < count; ++h) {
@@ -78,6 +80,14 @@ std::size_t meeting(const WorldBoxes& boxes, std::size_t i, std::size_t n, const
         k += hit ? 1 : 0;
     }
     return k;
+}
+
+template <bool Offsets>
+std::size_t pick(const WorldBoxes& boxes, std::size_t from, std::size_t to,
+                 const WorldBox* handlers, std::size_t count, std::uint32_t* out) {
+    if (count == 1) return meeting<1, Offsets>(boxes, from, to, handlers, 1, out);
+    if (count == 2) return meeting<2, Offsets>(boxes, from, to, handlers, 2, out);
+    return meeting<0, Offsets>(boxes, from, to, handlers, count, out);
 }
 }  // namespace
 
@@ -157,13 +167,13 @@ void Contacts::buildGrid() {
 }
 
 std::size_t Contacts::pickCandidates(std::size_t from, std::size_t to) {
-    std::uint32_t* out = candidates_.data();
-    const WorldBoxes& boxes = table_.boxes;
-    if (handlers_.size() > kDirectHandlers) return meeting<1>(boxes, from, to, &gridBox_, 1, out);
-    const WorldBox* handlers = handlerBoxes_.data();
-    if (handlers_.size() == 1) return meeting<1>(boxes, from, to, handlers, 1, out);
-    if (handlers_.size() == 2) return meeting<2>(boxes, from, to, handlers, 2, out);
-    return meeting<0>(boxes, from, to, handlers, handlers_.size(), out);
+    // Many handlers: the grid's bounds first.
+    const bool grid = handlers_.size() > kDirectHandlers;
+    const WorldBox* handlers = grid ? &gridBox_ : handlerBoxes_.data();
+    const std::size_t count = grid ? 1 : handlers_.size();
+    return table_.collidersWithOffsets == 0
+               ? pick<false>(table_.boxes, from, to, handlers, count, candidates_.data())
+               : pick<true>(table_.boxes, from, to, handlers, count, candidates_.data());
 }
 
 // Reads the table only, so that the many candidates far from any handler cost no pointer.
@@ -249,6 +259,8 @@ void Contacts::run() {
             __builtin_prefetch(&table_.flags[c]);
             __builtin_prefetch(&table_.serials[c]);
             __builtin_prefetch(&table_.links[c]);
+            __builtin_prefetch(&table_.boxes.ox[c]);
+            __builtin_prefetch(&table_.boxes.oy[c]);
         }
         for (std::size_t i = 0; i < found; ++i) test(candidates_[i], enters);
     }

@@ -138,6 +138,7 @@ public:
     static constexpr std::uint8_t kCircle = 1, kLive = 2, kHandles = 4;
     std::vector<std::uint8_t> flags;
     std::vector<Collider*> colliders;
+    std::uint32_t collidersWithOffsets = 0;  // most sit at their objects' positions
 
     // The object's state changed: its colliders' flags follow.
     void objectChanged(std::uint32_t slot, std::uint8_t state);
