@@ -96,8 +96,9 @@ public:
     ~ObjectTable();
 
     Scene* scene;
-    // The scene's answers to lookups by class id (see Scene::find), here beside the scene
-    // pointer, as a component reaches this table through its object in one step.
+    // The scene's answers to lookups by class id, kept exact (see Scene::livenessChanged),
+    // here beside the scene pointer, as a component reaches this table through its object in
+    // one step.
     static constexpr std::uint32_t kMaxClasses = 256;  // a program has a few dozen
     mutable std::array<Component*, kMaxClasses> found;
 
