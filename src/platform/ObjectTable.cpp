@@ -97,7 +97,7 @@ void ObjectTable::removeCollider(std::uint32_t index) {
     const std::uint32_t slot = links[index].slot;
     relink(slot, index, links[index].next);
     colliders[index]->index_ = kNone;
-    if (boxes.ox[index] != 0 || boxes.oy[index] != 0) --collidersWithOffsets;
+    if (boxes.offset(index)) --collidersWithOffsets;
     const auto last = static_cast<std::uint32_t>(colliders.size() - 1);
     if (index != last) {
         // The last one takes the hole: its object's chain now leads to the new place.
@@ -124,10 +124,10 @@ void ObjectTable::refreshCollider(std::uint32_t index) {
     const bool circle = c.shape_ == Collider::Shape::Circle;
     flags[index] = static_cast<std::uint8_t>((flags[index] & ~kCircle) | (circle ? kCircle : 0));
     boxes.at[index] = &object(slot).position_;
-    const bool hadOffset = boxes.ox[index] != 0 || boxes.oy[index] != 0;
+    const bool hadOffset = boxes.offset(index);
     boxes.ox[index] = c.offset_.x * s.x;
     boxes.oy[index] = c.offset_.y * s.y;
-    const bool hasOffset = boxes.ox[index] != 0 || boxes.oy[index] != 0;
+    const bool hasOffset = boxes.offset(index);
     if (hasOffset && !hadOffset) ++collidersWithOffsets;
     if (hadOffset && !hasOffset) --collidersWithOffsets;
     boxes.hx[index] = c.half_.x * (circle ? std::max(sx, sy) : sx);

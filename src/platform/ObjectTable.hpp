@@ -60,6 +60,7 @@ struct WorldBoxes {
     std::vector<float> hx, hy;
 
     std::size_t size() const { return at.size(); }
+    bool offset(std::size_t i) const { return ox[i] != 0 || oy[i] != 0; }
     WorldBox operator[](std::size_t i) const {
         return {at[i]->x + ox[i], at[i]->y + oy[i], hx[i], hy[i]};
     }
@@ -100,7 +101,7 @@ public:
     // here beside the scene pointer, as a component reaches this table through its object in
     // one step.
     static constexpr std::uint32_t kMaxClasses = 256;  // a program has a few dozen
-    mutable std::array<Component*, kMaxClasses> found;
+    std::array<Component*, kMaxClasses> found;
 
     // Objects, by slot. A slot's place for its GameObject: construct one there after
     // addObject(), destroy it before removeObject(). (Defined with GameObject.)

@@ -83,15 +83,13 @@ void Scene::registerComponent(Component& c) {
     if (byClass_.size() <= cls.id) {
         byClass_.resize(cls.id + 1);
     }
-    if (nextOrder_.size() <= cls.id) nextOrder_.resize(cls.id + 1);
     std::vector<Component*>& same = byClass_[cls.id];
-    if (nextOrder_[cls.id] == UINT32_MAX) {
+    if (!same.empty() && same.back()->order_ == UINT32_MAX) {
         // Four thousand million of a class in one scene: they are numbered again from 0.
         for (std::size_t i = 0; i < same.size(); ++i)
             same[i]->order_ = static_cast<std::uint32_t>(i);
-        nextOrder_[cls.id] = static_cast<std::uint32_t>(same.size());
     }
-    c.order_ = nextOrder_[cls.id]++;
+    c.order_ = same.empty() ? 0 : same.back()->order_ + 1;
     same.push_back(&c);
     // The newest of its class: the answer only if there was none.
     if (!table_.found[cls.id] && o.live()) table_.found[cls.id] = &c;
@@ -308,7 +306,6 @@ void Scene::teardown() {
     lateUpdaters_.clear();
     appHandlers_.clear();
     byClass_.clear();
-    nextOrder_.clear();
     byTag_.clear();
     byName_.clear();
     uiTargets_.clear();
@@ -326,10 +323,10 @@ void Scene::teardown() {
 void Scene::livenessChanged(const GameObject& object) {
     const bool live = object.live();
     for (const auto& owned : object.d().components) {
-        const Component& c = *owned;
+        Component& c = *owned;
         Component*& answer = table_.found[c.classInfo().id];
         if (live && (!answer || c.order_ < answer->order_)) {
-            answer = const_cast<Component*>(&c);
+            answer = &c;
         } else if (!live && answer == &c) {
             answer = nextLive(c);
         }

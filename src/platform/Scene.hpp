@@ -124,7 +124,6 @@ private:
     std::vector<GameObject*> templates_;
     // By class id, in the order they were registered (their order_ counts up in each list).
     std::vector<std::vector<Component*>> byClass_;
-    std::vector<std::uint32_t> nextOrder_;                             // by class id
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;  // by id
     // The objects looked up by name: the scene's own and the interface, not template copies.
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
