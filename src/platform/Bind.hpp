@@ -229,8 +229,8 @@ private:
     // Whatever is live has started: a scene starts what it is built with before its first
     // frame, and what comes into play later as it comes.
     static void run(Component* c) {
-        if (c->object_->live()) {
-            assert(c->started_);
+        if (c->object().live()) {
+            assert(c->started());
             static_cast<T*>(c)->T::update();
         }
     }

@@ -6,10 +6,10 @@
 namespace skypop {
 
 // The per-frame loop reads one of these after another; keep it small.
-static_assert(sizeof(Component) <= 24);
+static_assert(sizeof(Component) <= 16);
 
 Scene& Component::scene() const {
-    return object_->scene();
+    return object().scene();
 }
 Engine& Component::engine() const {
     return scene().engine();

@@ -45,10 +45,10 @@ public:
     virtual const ClassInfo& classInfo() const = 0;
     virtual std::unique_ptr<Component> clone() const = 0;
 
-    GameObject& object() const { return *object_; }
+    GameObject& object() const { return *reinterpret_cast<GameObject*>(object_ & ~kStarted); }
     Scene& scene() const;
     Engine& engine() const;
-    bool started() const { return started_; }
+    bool started() const { return (object_ & kStarted) != 0; }
 
 protected:
     // The single live, active component of a class in the current scene, or nullptr.
@@ -77,10 +77,13 @@ private:
     friend class Scene;
     template <class T>
     friend class Behaviour;
-    // The per-frame loop reads these of every component: the scene comes from the object.
-    GameObject* object_ = nullptr;
-    bool started_ = false;
-    std::uint32_t order_ = 0;  // where it came among its class's components in the scene
+    void markStarted() { object_ |= kStarted; }
+    // The object's address, with whether the component has started in its lowest bit, which no
+    // object's address has. The per-frame loop reads this of every component, and a component
+    // of two words takes a third less memory than one of three. The scene comes from the object;
+    // the component's place among its class is kept with the object's details.
+    static constexpr std::uintptr_t kStarted = 1;
+    std::uintptr_t object_ = 0;
 };
 
 }  // namespace skypop

@@ -7,11 +7,13 @@ namespace skypop {
 
 // The per-frame passes read these one after another; keep them small.
 static_assert(sizeof(GameObject) <= ObjectTable::kCellBytes);
+// A component keeps a flag in the lowest bit of its object's address.
+static_assert(alignof(GameObject) >= 2);
 
 GameObject::GameObject(ObjectTable& table, std::uint32_t slot, std::uint64_t id, std::string name,
                        GameObject* parent, bool isTemplate) {
     table.details[slot].reset(
-        new ObjectDetails{id, std::move(name), {}, parent, {}, {}, Lives::begin()});
+        new ObjectDetails{id, std::move(name), {}, parent, {}, {}, {}, Lives::begin()});
     using namespace objectState;
     const bool parentActive = parent ? parent->activeInHierarchy() : true;
     state_ =
@@ -66,13 +68,14 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
-    component->object_ = this;
+    component->object_ = reinterpret_cast<std::uintptr_t>(this);
     if (component->classInfo().hasContact) {
         ++d().contactHandlers;
         set(objectState::kHandlesContacts, true);
     }
     Component& c = *component;
     d().components.push_back(std::move(component));
+    d().orders.push_back(0);
     scene().registerComponent(c);
 }
 

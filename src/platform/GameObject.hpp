@@ -36,6 +36,8 @@ struct ObjectDetails {
     GameObject* parent;
     std::vector<GameObject*> children;
     std::vector<std::unique_ptr<Component>> components;
+    // Beside each component, where it came among its class's components in the scene.
+    std::vector<std::uint32_t> orders;
     Life life;
     int contactHandlers = 0;
     bool named = false;  // in the scene's index by name

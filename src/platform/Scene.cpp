@@ -83,16 +83,27 @@ void Scene::registerComponent(Component& c) {
     if (byClass_.size() <= cls.id) {
         byClass_.resize(cls.id + 1);
     }
-    std::vector<Component*>& same = byClass_[cls.id];
-    if (!same.empty() && same.back()->order_ == UINT32_MAX) {
+    std::vector<Registered>& same = byClass_[cls.id];
+    if (!same.empty() && same.back().order == UINT32_MAX) {
         // Four thousand million of a class in one scene: they are numbered again from 0.
-        for (std::size_t i = 0; i < same.size(); ++i)
-            same[i]->order_ = static_cast<std::uint32_t>(i);
+        for (std::size_t i = 0; i < same.size(); ++i) {
+            const auto order = static_cast<std::uint32_t>(i);
+            Component& x = *same[i].component;
+            ObjectDetails& d = x.object().d();
+            const auto at = std::find_if(d.components.begin(), d.components.end(),
+                                         [&](const auto& owned) { return owned.get() == &x; });
+            same[i].order = d.orders[static_cast<std::size_t>(at - d.components.begin())] = order;
+            if (table_.found[cls.id] == &x) foundOrder_[cls.id] = order;
+        }
     }
-    c.order_ = same.empty() ? 0 : same.back()->order_ + 1;
-    same.push_back(&c);
+    const std::uint32_t order = same.empty() ? 0 : same.back().order + 1;
+    o.d().orders.back() = order;
+    same.push_back({&c, order});
     // The newest of its class: the answer only if there was none.
-    if (!table_.found[cls.id] && o.live()) table_.found[cls.id] = &c;
+    if (!table_.found[cls.id] && o.live()) {
+        table_.found[cls.id] = &c;
+        foundOrder_[cls.id] = order;
+    }
     if (cls.hasUpdate) addUpdater(c);
     if (cls.hasAppEvent) appHandlers_.push_back(&c);
     if (cls.hasContact) contacts_.handlerAdded(o);
@@ -104,8 +115,8 @@ void Scene::registerComponent(Component& c) {
     }
     // A copy is looked up by name only when it is part of the interface.
     if (button || cls.id == ClassDB::idOf<Layout>) indexName(o);
-    if (started_ && !tearingDown_ && copying_ == 0 && o.live() && !c.started_) {
-        c.started_ = true;
+    if (started_ && !tearingDown_ && copying_ == 0 && o.live() && !c.started()) {
+        c.markStarted();
         c.start();
     }
 }
@@ -160,8 +171,8 @@ void Scene::startComponents(GameObject& root) {
     forSubtree(root, [](GameObject& o) {
         for (std::size_t i = 0; i < o.d().components.size(); ++i) {
             Component& c = *o.d().components[i];
-            if (c.started_ || !o.live()) continue;
-            c.started_ = true;
+            if (c.started() || !o.live()) continue;
+            c.markStarted();
             c.start();
         }
     });
@@ -179,8 +190,8 @@ void Scene::startAll() {
             GameObject& o = *objects_[i];
             for (std::size_t k = 0; k < o.d().components.size(); ++k) {
                 Component& c = *o.d().components[k];
-                if (c.started_ || !o.live() || c.classInfo().startsFirst != first) continue;
-                c.started_ = true;
+                if (c.started() || !o.live() || c.classInfo().startsFirst != first) continue;
+                c.markStarted();
                 c.start();
             }
         }
@@ -203,7 +214,7 @@ void Scene::applicationEvent(AppEvent event) {
     const std::size_t count = appHandlers_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = appHandlers_[i];
-        if (c->started_ && c->object().live()) c->onApplicationEvent(event);
+        if (c->started() && c->object().live()) c->onApplicationEvent(event);
     }
 }
 
@@ -220,7 +231,7 @@ void Scene::runDestroyHandlers(GameObject& root) {
         justDead_.push_back(&o);
         for (std::size_t i = 0; i < o.d().components.size(); ++i) {
             Component& c = *o.d().components[i];
-            if (c.started_) c.onDestroy();
+            if (c.started()) c.onDestroy();
         }
     });
 }
@@ -256,7 +267,9 @@ void Scene::compact() {
     auto dead = [](const auto* x) { return x->object().dead(); };
     auto deadObject = [](const GameObject* o) { return o->dead(); };
     std::erase_if(appHandlers_, dead);
-    for (auto& list : byClass_) std::erase_if(list, dead);
+    for (auto& list : byClass_) {
+        std::erase_if(list, [](const Registered& r) { return r.component->object().dead(); });
+    }
     for (auto& [tag, list] : byTag_) std::erase_if(list, deadObject);
     for (auto& [name, list] : byName_) std::erase_if(list, deadObject);
     std::erase_if(uiTargets_, deadObject);
@@ -295,7 +308,7 @@ void Scene::teardown() {
         if (o.dead()) continue;
         for (std::size_t k = 0; k < o.d().components.size(); ++k) {
             Component& c = *o.d().components[k];
-            if (c.started_) c.onDestroy();
+            if (c.started()) c.onDestroy();
         }
     }
     table_.found.fill(nullptr);  // nothing is found while the scene is torn down
@@ -322,25 +335,32 @@ void Scene::teardown() {
 // are passed once.
 void Scene::livenessChanged(const GameObject& object) {
     const bool live = object.live();
-    for (const auto& owned : object.d().components) {
-        Component& c = *owned;
-        Component*& answer = table_.found[c.classInfo().id];
-        if (live && (!answer || c.order_ < answer->order_)) {
+    const ObjectDetails& d = object.d();
+    for (std::size_t k = 0; k < d.components.size(); ++k) {
+        Component& c = *d.components[k];
+        const std::uint32_t id = c.classInfo().id;
+        Component*& answer = table_.found[id];
+        if (live && (!answer || d.orders[k] < foundOrder_[id])) {
             answer = &c;
+            foundOrder_[id] = d.orders[k];
         } else if (!live && answer == &c) {
-            answer = nextLive(c);
+            answerAfter(id, d.orders[k]);
         }
     }
 }
 
-Component* Scene::nextLive(const Component& c) const {
-    const std::vector<Component*>& same = byClass_[c.classInfo().id];
-    auto at = std::lower_bound(same.begin(), same.end(), c.order_,
-                               [](const Component* x, std::uint32_t o) { return x->order_ < o; });
-    for (++at; at < same.end(); ++at) {
-        if ((*at)->object().live()) return *at;
+void Scene::answerAfter(std::uint32_t classId, std::uint32_t order) {
+    const std::vector<Registered>& same = byClass_[classId];
+    auto at = std::upper_bound(same.begin(), same.end(), order,
+                               [](std::uint32_t o, const Registered& x) { return o < x.order; });
+    for (; at < same.end(); ++at) {
+        if (at->component->object().live()) {
+            table_.found[classId] = at->component;
+            foundOrder_[classId] = at->order;
+            return;
+        }
     }
-    return nullptr;
+    table_.found[classId] = nullptr;
 }
 
 std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {

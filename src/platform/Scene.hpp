@@ -92,8 +92,8 @@ private:
     }
     // The object came into play or left it: the answers to lookups follow.
     void livenessChanged(const GameObject& object);
-    // The first live component of the class after `c` in registration order, or nullptr.
-    Component* nextLive(const Component& c) const;
+    // The class's answer becomes its first live component that came after `order`, if any.
+    void answerAfter(std::uint32_t classId, std::uint32_t order);
     GameObject& make(std::string name, GameObject* parent, bool isTemplate, bool named);
     void indexName(GameObject& object);
     void registerComponent(Component& c);
@@ -122,8 +122,14 @@ private:
     std::vector<GameObject*> objects_;  // made in their places in table_; freed by free()
     std::size_t deadCount_ = 0;
     std::vector<GameObject*> templates_;
-    // By class id, in the order they were registered (their order_ counts up in each list).
-    std::vector<std::vector<Component*>> byClass_;
+    // By class id, in the order they were registered, with their places in that order (kept with
+    // their objects too), which count up in each list; and the place of each class's answer.
+    struct Registered {
+        Component* component;
+        std::uint32_t order;
+    };
+    std::vector<std::vector<Registered>> byClass_;
+    std::array<std::uint32_t, ObjectTable::kMaxClasses> foundOrder_{};
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;  // by id
     // The objects looked up by name: the scene's own and the interface, not template copies.
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
@@ -167,7 +173,7 @@ private:
 
 template <class T>
 T* Component::find() const {
-    return static_cast<T*>(Scene::find(object_->table(), ClassDB::idOf<T>));
+    return static_cast<T*>(Scene::find(object().table(), ClassDB::idOf<T>));
 }
 
 }  // namespace skypop
