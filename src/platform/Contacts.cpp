@@ -99,7 +99,7 @@ void Contacts::add(Collider& collider) {
 
 void Contacts::handlerAdded(GameObject& object) {
     for (std::uint32_t c = table_.firstCollider[object.slot()]; c != ObjectTable::kNone;
-         c = table_.links[c].next) {
+         c = table_.info[c].next) {
         Collider* collider = table_.colliders[c];
         if (std::find(handlerColliders_.begin(), handlerColliders_.end(), collider) ==
             handlerColliders_.end()) {
@@ -176,42 +176,49 @@ std::size_t Contacts::pickCandidates(std::size_t from, std::size_t to) {
                : pick<true>(table_.boxes, from, to, handlers, count, candidates_.data());
 }
 
+// The first pass has just read the position and extents: the offsets are read only when some
+// collider has one.
+WorldBox Contacts::box(std::uint32_t index) const {
+    const WorldBoxes& boxes = table_.boxes;
+    if (table_.collidersWithOffsets != 0) return boxes[index];
+    return {boxes.at[index]->x, boxes.at[index]->y, boxes.hx[index], boxes.hy[index]};
+}
+
 // Reads the table only, so that the many candidates far from any handler cost no pointer.
 void Contacts::testPair(std::uint32_t index, std::uint32_t h, std::vector<Enter>& enters) {
     const std::uint32_t other = handlers_[h];
-    const std::uint8_t flags = table_.flags[index];
+    const ObjectTable::ColliderInfo& mine = table_.info[index];
+    const ObjectTable::ColliderInfo& theirs = table_.info[other];
     // Two handlers meet once, from the older side; an object never meets itself. Only a
     // handler's own collider can share its object.
-    if ((flags & ObjectTable::kHandles) != 0 &&
-        (table_.links[other].slot == table_.links[index].slot ||
-         table_.serials[other] < table_.serials[index])) {
+    if ((mine.flags & ObjectTable::kHandles) != 0 &&
+        (theirs.slot == mine.slot || theirs.serial < mine.serial)) {
         return;
     }
-    const WorldBox mine = table_.boxes[index];
-    const WorldBox& theirs = handlerBoxes_[h];
-    if (!mine.overlaps(theirs) || !shapesTouch(mine, (flags & ObjectTable::kCircle) != 0, theirs,
-                                               (table_.flags[other] & ObjectTable::kCircle) != 0)) {
+    const WorldBox a = box(index);
+    const WorldBox& b = handlerBoxes_[h];
+    if (!a.overlaps(b) || !shapesTouch(a, (mine.flags & ObjectTable::kCircle) != 0, b,
+                                       (theirs.flags & ObjectTable::kCircle) != 0)) {
         return;
     }
-    const std::uint64_t lo = std::min(table_.serials[index], table_.serials[other]);
-    const std::uint64_t hi = std::max(table_.serials[index], table_.serials[other]);
+    const std::uint64_t lo = std::min(mine.serial, theirs.serial);
+    const std::uint64_t hi = std::max(mine.serial, theirs.serial);
     const std::uint64_t key = (hi << 32) | lo;
     touchingNow_.push_back(key);
     if (!std::binary_search(touching_.begin(), touching_.end(), key)) {
-        const std::uint64_t order =
-            (std::uint64_t{table_.serials[index]} << 32) | table_.serials[other];
-        enters.push_back({order, index, other, table_.links[index].slot, table_.links[other].slot});
+        const std::uint64_t order = (std::uint64_t{mine.serial} << 32) | theirs.serial;
+        enters.push_back({order, mine.slot, theirs.slot});
     }
 }
 
 void Contacts::test(std::uint32_t index, std::vector<Enter>& enters) {
-    if ((table_.flags[index] & ObjectTable::kLive) == 0) return;
+    if ((table_.info[index].flags & ObjectTable::kLive) == 0) return;
     const auto handlers = static_cast<std::uint32_t>(handlers_.size());
     if (handlers <= kDirectHandlers) {
         for (std::uint32_t h = 0; h < handlers; ++h) testPair(index, h, enters);
         return;
     }
-    const WorldBox b = table_.boxes[index];
+    const WorldBox b = box(index);
     const auto at = [](float v, float from, float size, int cells) {
         return std::clamp(static_cast<int>((v - from) / size), 0, cells - 1);
     };
@@ -256,11 +263,7 @@ void Contacts::run() {
         // What the test reads of a candidate that the first pass did not, asked for at once.
         for (std::size_t i = 0; i < found; ++i) {
             const std::uint32_t c = candidates_[i];
-            __builtin_prefetch(&table_.flags[c]);
-            __builtin_prefetch(&table_.serials[c]);
-            __builtin_prefetch(&table_.links[c]);
-            __builtin_prefetch(&table_.boxes.ox[c]);
-            __builtin_prefetch(&table_.boxes.oy[c]);
+            __builtin_prefetch(&table_.info[c]);
         }
         for (std::size_t i = 0; i < found; ++i) test(candidates_[i], enters);
     }
@@ -270,23 +273,21 @@ void Contacts::run() {
     std::sort(enters.begin(), enters.end(),
               [](const Enter& x, const Enter& y) { return x.order < y.order; });
 
-    // Handlers may destroy or move objects: each pair is checked again before it is told.
-    // Colliders keep their places until the frame ends, when the dead leave. Among many objects
-    // each pair's objects are far apart in memory: they are asked for some pairs ahead.
+    // Handlers may destroy or move objects, or give an object a contact handler: each pair is
+    // checked again before it is told, from its objects' states. Among many objects each pair's
+    // objects are far apart in memory: they are asked for some pairs ahead.
     const std::size_t count = enters.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 4 < count) {
-            const Enter& ahead = enters[i + 4];
-            __builtin_prefetch(table_.place(ahead.slotA));
-            __builtin_prefetch(table_.place(ahead.slotB));
-            __builtin_prefetch(&table_.flags[ahead.b]);
+        if (i + 8 < count) {
+            __builtin_prefetch(table_.place(enters[i + 8].slotA));
+            __builtin_prefetch(table_.place(enters[i + 8].slotB));
         }
         const Enter& e = enters[i];
         GameObject& oa = table_.object(e.slotA);
         GameObject& ob = table_.object(e.slotB);
         if (!oa.live() || !ob.live()) continue;
-        if (table_.flags[e.a] & ObjectTable::kHandles) runContactHandlers(oa, ob);
-        if ((table_.flags[e.b] & ObjectTable::kHandles) && oa.live() && ob.live()) {
+        if (oa.has(objectState::kHandlesContacts)) runContactHandlers(oa, ob);
+        if (ob.has(objectState::kHandlesContacts) && oa.live() && ob.live()) {
             runContactHandlers(ob, oa);
         }
     }
@@ -296,14 +297,14 @@ GameObject* Contacts::hitTest(Vec2 point) const {
     std::uint32_t best = ObjectTable::kNone;
     float bestZ = 0;
     for (std::uint32_t i = 0; i < table_.colliders.size(); ++i) {
-        const std::uint8_t flags = table_.flags[i];
+        const std::uint8_t flags = table_.info[i].flags;
         if ((flags & ObjectTable::kLive) == 0 ||
             !shapeContains(table_.boxes[i], (flags & ObjectTable::kCircle) != 0, point)) {
             continue;
         }
         const float z = table_.boxes.at[i]->z;
         if (best == ObjectTable::kNone || z < bestZ ||
-            (z == bestZ && table_.serials[i] > table_.serials[best])) {
+            (z == bestZ && table_.info[i].serial > table_.info[best].serial)) {
             best = i;
             bestZ = z;
         }

@@ -35,16 +35,16 @@ public:
     GameObject* hitTest(Vec2 point) const;
 
 private:
-    // A first touch: the collider tested and the handler's, their objects' slots, and the
-    // order they came in.
+    // A first touch: the objects of the collider tested and of the handler's, by slot, and the
+    // order the pair is told in.
     struct Enter {
         std::uint64_t order;
-        std::uint32_t a, b;
         std::uint32_t slotA, slotB;
     };
     // Picks the boxes from `from` to `to` that meet a handler, into candidates_; says how many.
     std::size_t pickCandidates(std::size_t from, std::size_t to);
     void buildGrid();
+    WorldBox box(std::uint32_t index) const;
     void test(std::uint32_t index, std::vector<Enter>& enters);
     void testPair(std::uint32_t index, std::uint32_t handler, std::vector<Enter>& enters);
 

@@ -46,7 +46,7 @@ GameObject& GameObject::setTag(std::string tag) {
 GameObject& GameObject::setScale(Vec3 scale) {
     ObjectTable& t = table();
     t.scale[slot()] = scale;
-    for (std::uint32_t c = t.firstCollider[slot()]; c != ObjectTable::kNone; c = t.links[c].next) {
+    for (std::uint32_t c = t.firstCollider[slot()]; c != ObjectTable::kNone; c = t.info[c].next) {
         t.refreshCollider(c);
     }
     return *this;

@@ -74,12 +74,10 @@ std::uint32_t ObjectTable::addCollider(Collider& collider, std::uint32_t slot,
     const auto index = static_cast<std::uint32_t>(colliders.size());
     colliders.push_back(&collider);
     boxes.push();
-    links.push_back({kNone, slot});
-    serials.push_back(serial);
-    flags.push_back(0);
+    info.push_back({slot, serial, kNone, 0});
     // At the end of the object's chain, so that its colliders keep the order they came in.
     std::uint32_t* link = &firstCollider[slot];
-    while (*link != kNone) link = &links[*link].next;
+    while (*link != kNone) link = &info[*link].next;
     *link = index;
     collider.index_ = index;
     refreshCollider(index);
@@ -91,38 +89,34 @@ void ObjectTable::removeCollider(std::uint32_t index) {
     // Points whatever led to `from` in the object's chain at `to`.
     auto relink = [this](std::uint32_t slot, std::uint32_t from, std::uint32_t to) {
         std::uint32_t* link = &firstCollider[slot];
-        while (*link != from) link = &links[*link].next;
+        while (*link != from) link = &info[*link].next;
         *link = to;
     };
-    const std::uint32_t slot = links[index].slot;
-    relink(slot, index, links[index].next);
+    relink(info[index].slot, index, info[index].next);
     colliders[index]->index_ = kNone;
     if (boxes.offset(index)) --collidersWithOffsets;
     const auto last = static_cast<std::uint32_t>(colliders.size() - 1);
     if (index != last) {
         // The last one takes the hole: its object's chain now leads to the new place.
-        relink(links[last].slot, last, index);
+        relink(info[last].slot, last, index);
         colliders[index] = colliders[last];
         boxes.move(index, last);
-        links[index] = links[last];
-        serials[index] = serials[last];
-        flags[index] = flags[last];
+        info[index] = info[last];
         colliders[index]->index_ = index;
     }
     colliders.pop_back();
     boxes.pop();
-    links.pop_back();
-    serials.pop_back();
-    flags.pop_back();
+    info.pop_back();
 }
 
 void ObjectTable::refreshCollider(std::uint32_t index) {
     const Collider& c = *colliders[index];
-    const std::uint32_t slot = links[index].slot;
+    const std::uint32_t slot = info[index].slot;
     const Vec3 s = scale[slot];
     const float sx = std::fabs(s.x), sy = std::fabs(s.y);
     const bool circle = c.shape_ == Collider::Shape::Circle;
-    flags[index] = static_cast<std::uint8_t>((flags[index] & ~kCircle) | (circle ? kCircle : 0));
+    std::uint8_t& flags = info[index].flags;
+    flags = static_cast<std::uint8_t>((flags & ~kCircle) | (circle ? kCircle : 0));
     boxes.at[index] = &object(slot).position_;
     const bool hadOffset = boxes.offset(index);
     boxes.ox[index] = c.offset_.x * s.x;
@@ -137,8 +131,8 @@ void ObjectTable::refreshCollider(std::uint32_t index) {
 void ObjectTable::objectChanged(std::uint32_t slot, std::uint8_t state) {
     const std::uint8_t bits = (objectState::live(state) ? kLive : 0) |
                               ((state & objectState::kHandlesContacts) ? kHandles : 0);
-    for (std::uint32_t c = firstCollider[slot]; c != kNone; c = links[c].next) {
-        flags[c] = static_cast<std::uint8_t>((flags[c] & kCircle) | bits);
+    for (std::uint32_t c = firstCollider[slot]; c != kNone; c = info[c].next) {
+        info[c].flags = static_cast<std::uint8_t>((info[c].flags & kCircle) | bits);
     }
 }
 

@@ -127,18 +127,19 @@ public:
     std::vector<std::unique_ptr<ObjectDetails>> details;
     std::vector<std::uint32_t> firstCollider;  // kNone when the object has none
 
-    // Colliders, by index, densely packed: the boxes on their own, for the contact pass.
-    struct ColliderLink {
-        std::uint32_t next = kNone;  // the object's next collider
-        std::uint32_t slot = 0;      // the object's slot
-    };
+    // Colliders, by index, densely packed: the boxes on their own, for the contact pass's first
+    // step, which reads every one; and in one place, what it asks of the few that step picks, each
+    // far from the last, so that it reads no object: the flags are bits kCircle, kLive (its object
+    // is live) and kHandles (its object has a contact handler).
     WorldBoxes boxes;
-    std::vector<ColliderLink> links;
-    std::vector<std::uint32_t> serials;  // the order colliders joined the scene in
-    // What the contact pass asks of a collider and its object, kept here so that it reads no
-    // object: bits kCircle, kLive (its object is live), kHandles (it has a contact handler).
     static constexpr std::uint8_t kCircle = 1, kLive = 2, kHandles = 4;
-    std::vector<std::uint8_t> flags;
+    struct ColliderInfo {
+        std::uint32_t slot = 0;      // the object's
+        std::uint32_t serial = 0;    // the order colliders joined the scene in
+        std::uint32_t next = kNone;  // the object's next collider
+        std::uint8_t flags = 0;
+    };
+    std::vector<ColliderInfo> info;
     std::vector<Collider*> colliders;
     std::uint32_t collidersWithOffsets = 0;  // most sit at their objects' positions
 
