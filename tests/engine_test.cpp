@@ -14,6 +14,7 @@
 
 #include "platform/Camera.hpp"
 #include "platform/Headless.hpp"
+#include "platform/HugePages.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {
@@ -722,6 +723,56 @@ TEST(Engine, AmongThousandsOfCollidersJustThoseThatMeetTheSensorAreTold) {
     }
     w.engine.step();
     EXPECT_EQ(journal, expected);
+}
+
+// Past a hundred thousand or so objects the object blocks, the components and the colliders' arrays
+// come in huge pages: objects keep their places and contacts are told as with a few.
+TEST(Engine, AtAScaleThatTakesHugePagesObjectsKeepTheirPlacesAndContactsAreTold) {
+    constexpr int kCount = 150'000;
+    World w([](Scene& s) {
+        GameObject& sensor = s.create("sensor").setPosition({0, 10, 0});
+        sensor.add<Collider>().box(40, 1);
+        sensor.add<Probe>().label = "sensor";
+        GameObject& original = s.createTemplate("b");
+        original.add<Collider>().circle(0.1f);
+        for (int i = 0; i < kCount; ++i) {
+            s.instantiate(original,
+                          {static_cast<float>(i % 1000), static_cast<float>(i / 1000), 0});
+        }
+    });
+    w.engine.step();
+    std::vector<GameObject*> all = w.scene().objects();
+    ASSERT_EQ(all.size(), std::size_t{kCount} + 1);
+    for (int i = 0; i < kCount; i += 2) w.scene().destroy(*all[static_cast<std::size_t>(i) + 1]);
+    w.engine.step();
+    journal.clear();
+    all = w.scene().objects();
+    ASSERT_EQ(all.size(), std::size_t{kCount} / 2 + 1);
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        const int made = static_cast<int>(2 * i - 1);  // the odd ones were kept
+        const Vec3 at = all[i]->position();
+        ASSERT_EQ(at.x, static_cast<float>(made % 1000)) << made;
+        ASSERT_EQ(at.y, static_cast<float>(made / 1000)) << made;
+    }
+    for (std::size_t i : {std::size_t{1}, std::size_t{55'555}, all.size() - 1}) {
+        all[i]->setPosition(0, 10);
+    }
+    w.engine.step();
+    EXPECT_EQ(journal, std::vector<std::string>(3, "sensor: contact b"));
+}
+
+// A buffer of a huge page or more starts on one where the system has them, and keeps what it
+// holds as it grows and shrinks.
+TEST(HugePages, ABufferKeepsItsContentsAsItGrowsPastAHugePageAndShrinks) {
+    huge::Vector<std::uint32_t> v;
+    for (std::uint32_t i = 0; i < 1'500'000; ++i) v.push_back(i * 7);
+#if defined(__linux__)
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % huge::kPageBytes, 0u);
+#endif
+    for (std::uint32_t i = 0; i < v.size(); ++i) ASSERT_EQ(v[i], i * 7) << i;
+    v.resize(10);
+    v.shrink_to_fit();
+    EXPECT_EQ(v[9], 63u);
 }
 
 // A box is where its object is now, plus its offset as the object's scale stretches it, also

@@ -27,11 +27,8 @@ namespace skypop {
 
 ObjectTable::ObjectTable(Scene& owner) : scene(&owner) {}
 
-ObjectTable::~ObjectTable() = default;
-
-void ObjectTable::FreeBlock::operator()(unsigned char* block) const {
-    std::launder(reinterpret_cast<Header*>(block))->~Header();
-    ::operator delete (block, std::align_val_t{kBlockBytes});
+ObjectTable::~ObjectTable() {
+    for (const Slab& s : slabs_) huge::release(s.memory, s.bytes, kBlockBytes);
 }
 
 std::uint32_t ObjectTable::addObject() {
@@ -39,10 +36,19 @@ std::uint32_t ObjectTable::addObject() {
     if (freeSlots_.empty()) {
         if ((slots_ & kCellMask) == 0) {
             // A new block: its first cell is its header, an unused slot.
-            auto* block = static_cast<unsigned char*>(
-                ::operator new (kBlockBytes, std::align_val_t{kBlockBytes}));
+            if (slabBlocksLeft_ == 0) {
+                // 1, 2, 4 ... blocks a slab, up to a huge page's worth.
+                static_assert((kBlockBytes << 7) == huge::kPageBytes);
+                const std::size_t bytes = kBlockBytes << std::min<std::size_t>(slabs_.size(), 7);
+                slabs_.push_back(
+                    {static_cast<unsigned char*>(huge::allocate(bytes, kBlockBytes)), bytes});
+                slabBlocksLeft_ = bytes / kBlockBytes;
+            }
+            unsigned char* block =
+                slabs_.back().memory + slabs_.back().bytes - slabBlocksLeft_ * kBlockBytes;
+            --slabBlocksLeft_;
             new (block) Header{this, static_cast<std::uint32_t>(blocks_.size())};
-            blocks_.emplace_back(block);
+            blocks_.push_back(block);
             SKYPOP_POISON(block + kCellBytes, kBlockBytes - kCellBytes);
             ++slots_;
             scale.emplace_back();

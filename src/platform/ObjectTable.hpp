@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
+#include "platform/HugePages.hpp"
 #include "platform/Vec.hpp"
 
 namespace skypop {
@@ -55,9 +57,9 @@ struct WorldBox {
 // takes four at a time. A box has no centre of its own: it is its object's position, read where
 // the object keeps it, plus the collider's offset, so a move writes nothing here.
 struct WorldBoxes {
-    std::vector<const Vec3*> at;  // the object's position
-    std::vector<float> ox, oy;    // the offset from it to the centre, scaled
-    std::vector<float> hx, hy;
+    huge::Vector<const Vec3*> at;  // the object's position
+    huge::Vector<float> ox, oy;    // the offset from it to the centre, scaled
+    huge::Vector<float> hx, hy;
 
     std::size_t size() const { return at.size(); }
     bool offset(std::size_t i) const { return ox[i] != 0 || oy[i] != 0; }
@@ -107,7 +109,7 @@ public:
     // addObject(), destroy it before removeObject(). (Defined with GameObject.)
     static constexpr std::size_t kCellBytes = 16;
     void* place(std::uint32_t slot) const {
-        return blocks_[slot >> kBlockBits].get() + (slot & kCellMask) * kCellBytes;
+        return blocks_[slot >> kBlockBits] + (slot & kCellMask) * kCellBytes;
     }
     inline GameObject& object(std::uint32_t slot) const;
     std::uint32_t addObject();
@@ -139,7 +141,7 @@ public:
         std::uint32_t next = kNone;  // the object's next collider
         std::uint8_t flags = 0;
     };
-    std::vector<ColliderInfo> info;
+    huge::Vector<ColliderInfo> info;
     std::vector<Collider*> colliders;
     std::uint32_t collidersWithOffsets = 0;  // most sit at their objects' positions
 
@@ -167,10 +169,16 @@ private:
         const auto at = reinterpret_cast<std::uintptr_t>(object);
         return *std::launder(reinterpret_cast<const Header*>(at & ~(kBlockBytes - 1)));
     }
-    struct FreeBlock {
-        void operator()(unsigned char* block) const;
+    static_assert(std::is_trivially_destructible_v<Header>);
+    // Blocks are cut from slabs that double in size up to a huge page, so that a small scene
+    // takes little memory and a large one walks its objects in huge pages.
+    struct Slab {
+        unsigned char* memory;
+        std::size_t bytes;
     };
-    std::vector<std::unique_ptr<unsigned char, FreeBlock>> blocks_;
+    std::vector<Slab> slabs_;
+    std::size_t slabBlocksLeft_ = 0;
+    std::vector<unsigned char*> blocks_;
     std::uint32_t slots_ = 0;
     std::vector<std::uint32_t> freeSlots_;
 };

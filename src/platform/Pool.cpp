@@ -1,9 +1,10 @@
 #include "platform/Pool.hpp"
 
 #include <array>
-#include <memory>
 #include <new>
 #include <vector>
+
+#include "platform/HugePages.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SKYPOP_POOL_OFF 1
@@ -35,16 +36,31 @@ namespace {
 constexpr std::size_t kGrain = 8;
 constexpr std::size_t kLargest = 512;  // larger blocks come from the heap
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// A size class that holds this much already takes chunks of a huge page each.
+constexpr std::size_t kLargeClassBytes = huge::kPageBytes;
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
+struct Chunk {
+    std::byte* memory;
+    std::size_t bytes;
+};
+
 // One size class: a free list over chunks that are never returned while the program runs.
 struct SizeClass {
     FreeBlock* free = nullptr;
-    std::vector<std::unique_ptr<std::byte[]>> chunks;
-    std::size_t used = kChunkBytes;  // bytes handed out of the newest chunk
+    std::vector<Chunk> chunks;
+    std::size_t held = 0;  // bytes in all its chunks
+    std::size_t used = 0;  // bytes handed out of the newest chunk
+
+    SizeClass() = default;
+    SizeClass(const SizeClass&) = delete;
+    SizeClass& operator=(const SizeClass&) = delete;
+    ~SizeClass() {
+        for (const Chunk& c : chunks) huge::release(c.memory, c.bytes, alignof(std::max_align_t));
+    }
 
     void* take(std::size_t blockSize) {
         if (free) {
@@ -52,11 +68,14 @@ struct SizeClass {
             free = b->next;
             return b;
         }
-        if (used + blockSize > kChunkBytes) {
-            chunks.push_back(std::make_unique<std::byte[]>(kChunkBytes));
+        if (chunks.empty() || used + blockSize > chunks.back().bytes) {
+            const std::size_t bytes = held < kLargeClassBytes ? kChunkBytes : huge::kPageBytes;
+            chunks.push_back(
+                {static_cast<std::byte*>(huge::allocate(bytes, alignof(std::max_align_t))), bytes});
+            held += bytes;
             used = 0;
         }
-        void* b = chunks.back().get() + used;
+        void* b = chunks.back().memory + used;
         used += blockSize;
         return b;
     }

@@ -137,7 +137,7 @@ private:
     // is one loop of that class's update. Those added while the loops run wait in lateUpdaters_.
     struct UpdateRun {
         const ClassInfo* cls;
-        std::vector<Component*> components;
+        huge::Vector<Component*> components;
     };
     std::vector<UpdateRun> updateRuns_;
     std::vector<Component*> lateUpdaters_;
