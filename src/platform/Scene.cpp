@@ -100,10 +100,7 @@ void Scene::registerComponent(Component& c) {
     o.d().orders.back() = order;
     same.push_back({&c, order});
     // The newest of its class: the answer only if there was none.
-    if (!table_.found[cls.id] && o.live()) {
-        table_.found[cls.id] = &c;
-        foundOrder_[cls.id] = order;
-    }
+    if (!table_.found[cls.id] && o.live()) setAnswer(cls.id, &c, order);
     if (cls.hasUpdate) addUpdater(c);
     if (cls.hasAppEvent) appHandlers_.push_back(&c);
     if (cls.hasContact) contacts_.handlerAdded(o);
@@ -268,7 +265,7 @@ void Scene::compact() {
     auto deadObject = [](const GameObject* o) { return o->dead(); };
     std::erase_if(appHandlers_, dead);
     for (auto& list : byClass_) {
-        std::erase_if(list, [](const Registered& r) { return r.component->object().dead(); });
+        std::erase_if(list, [&](const Registered& r) { return dead(r.component); });
     }
     for (auto& [tag, list] : byTag_) std::erase_if(list, deadObject);
     for (auto& [name, list] : byName_) std::erase_if(list, deadObject);
@@ -339,10 +336,9 @@ void Scene::livenessChanged(const GameObject& object) {
     for (std::size_t k = 0; k < d.components.size(); ++k) {
         Component& c = *d.components[k];
         const std::uint32_t id = c.classInfo().id;
-        Component*& answer = table_.found[id];
+        const Component* answer = table_.found[id];
         if (live && (!answer || d.orders[k] < foundOrder_[id])) {
-            answer = &c;
-            foundOrder_[id] = d.orders[k];
+            setAnswer(id, &c, d.orders[k]);
         } else if (!live && answer == &c) {
             answerAfter(id, d.orders[k]);
         }
@@ -355,12 +351,16 @@ void Scene::answerAfter(std::uint32_t classId, std::uint32_t order) {
                                [](std::uint32_t o, const Registered& x) { return o < x.order; });
     for (; at < same.end(); ++at) {
         if (at->component->object().live()) {
-            table_.found[classId] = at->component;
-            foundOrder_[classId] = at->order;
+            setAnswer(classId, at->component, at->order);
             return;
         }
     }
     table_.found[classId] = nullptr;
+}
+
+void Scene::setAnswer(std::uint32_t classId, Component* c, std::uint32_t order) {
+    table_.found[classId] = c;
+    foundOrder_[classId] = order;
 }
 
 std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {

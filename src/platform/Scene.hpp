@@ -92,6 +92,8 @@ private:
     }
     // The object came into play or left it: the answers to lookups follow.
     void livenessChanged(const GameObject& object);
+    // The class's answer becomes `c`, which came at `order` among its class.
+    void setAnswer(std::uint32_t classId, Component* c, std::uint32_t order);
     // The class's answer becomes its first live component that came after `order`, if any.
     void answerAfter(std::uint32_t classId, std::uint32_t order);
     GameObject& make(std::string name, GameObject* parent, bool isTemplate, bool named);
