@@ -55,8 +55,16 @@ public:
     GameObject* findByName(std::string_view name) const;
     // Any object of the scene that is not a template, by id (inactive ones too).
     GameObject* object(std::uint64_t id) const;
-    // Every object that is not a template, in creation order.
+    // Every object that is not a template, in creation order, as a copy (tests, the dump).
     std::vector<GameObject*> objects() const;
+    // Calls fn(const GameObject&) for every live object that is not a template, in creation
+    // order, without copying the list: the front ends walk it every frame they draw.
+    template <class Fn>
+    void forEachObject(Fn&& fn) const {
+        for (const GameObject* o : objects_) {
+            if (!o->dead()) fn(*o);
+        }
+    }
     // The active button (not a template) with this name, or nullptr.
     Button* findButton(std::string_view name) const;
 

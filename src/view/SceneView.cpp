@@ -156,18 +156,18 @@ void addField(const Scene& scene, DrawList& list) {
     };
     std::vector<WorldSprite> sprites;
     list.fill(CanvasRect::canvas(), kCanvasColour);
-    for (const GameObject* o : scene.objects()) {
-        if (!o->live()) continue;
-        const Parts parts = partsOf(*o);
+    scene.forEachObject([&](const GameObject& o) {
+        if (!o.live()) return;
+        const Parts parts = partsOf(o);
         if (isBackdrop(parts)) {
-            if (const auto at = placed(*o, parts)) {
+            if (const auto at = placed(o, parts)) {
                 list.sprite(kBackdrop, at->rect, parts.image->tint);
             }
         }
         if (const SpriteRenderer* s = parts.sprite; s && !s->sprite.empty()) {
-            sprites.push_back({s->order, o->position().z, o->id(), o, s});
+            sprites.push_back({s->order, o.position().z, o.id(), &o, s});
         }
-    }
+    });
     std::sort(sprites.begin(), sprites.end(), [](const WorldSprite& a, const WorldSprite& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.z != b.z) return a.z > b.z;
@@ -185,19 +185,19 @@ void addField(const Scene& scene, DrawList& list) {
 }
 
 void addInterface(const Scene& scene, DrawList& list) {
-    for (const GameObject* o : scene.objects()) {
-        if (!o->live()) continue;
-        const Parts parts = partsOf(*o);
-        if (isBackdrop(parts)) continue;
-        const auto at = placed(*o, parts);
-        if (!at) continue;
+    scene.forEachObject([&](const GameObject& o) {
+        if (!o.live()) return;
+        const Parts parts = partsOf(o);
+        if (isBackdrop(parts)) return;
+        const auto at = placed(o, parts);
+        if (!at) return;
         if (parts.button) {
             addButton(parts, *at, list);
         } else if (parts.image) {
             addImage(*parts.image, *at, list);
         }
-        if (parts.label) addLabel(*o, parts, *at, list);
-    }
+        if (parts.label) addLabel(o, parts, *at, list);
+    });
 }
 
 }  // namespace skypop::scene_view
