@@ -14,6 +14,7 @@
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "scenes/SceneKit.hpp"
+#include "scenes/Scenes.hpp"
 #include "view/Letterbox.hpp"
 #include "view/Presentation.hpp"
 #include "view/SceneView.hpp"
@@ -234,6 +235,72 @@ TEST(DrawList, PopsAndClearingsInViewBurstBetweenTheWorldAndTheInterface) {
         s.step(int(PopBursts::kSeconds * 60) + 2);
         EXPECT_EQ(s.find("ring"), nullptr) << "the burst is over";
     }
+}
+
+// A front end draws a frame only when its list differs from the last one drawn: the same
+// scene stepped on is not drawn again, and each change a player would see is.
+TEST(RedrawCheck, AnUnchangedFrameIsNotDrawnAgainAndAChangedOneIs) {
+    struct Case {
+        const char* change;
+        void (*apply)(Stage&);
+    };
+    const Case cases[] = {
+        {"a balloon moves",
+         [](Stage& s) {
+             s.scene().findByName("near")->setPosition({0.01f, 0, 0});
+         }},
+        {"a balloon fades",
+         [](Stage& s) { s.scene().findByName("far")->get<SpriteRenderer>()->tint.a = 200; }},
+        {"a sprite changes",
+         [](Stage& s) { s.scene().findByName("Star")->get<Button>()->image = {"star_unlit"}; }},
+        {"a letter changes",
+         [](Stage& s) { s.scene().findByName("Title")->get<Label>()->text = "Hellp"; }},
+        {"a text grows",
+         [](Stage& s) { s.scene().findByName("Title")->get<Label>()->fontSize = 41; }},
+        {"a panel closes", [](Stage& s) { s.scene().findByName("Panel")->setActive(false); }},
+        {"a panel opens",
+         [](Stage& s) {
+             // A closed panel is found by no lookup: by a walk over the scene.
+             s.scene().forEachObject([](const GameObject& o) {
+                 if (o.name() == "Closed") const_cast<GameObject&>(o).setActive(true);
+             });
+         }},
+        {"a veil darkens",
+         [](Stage& s) { s.scene().findByName("Veil")->get<Image>()->tint.a = 101; }},
+        {"a button is held", [](Stage& s) { s.engine.pointerDown(s.centreOf("Go")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Stage s;
+        RedrawCheck redraw;
+        EXPECT_TRUE(redraw.due(s.frame())) << "the first frame is drawn";
+        for (int i = 0; i < 3; ++i) {
+            s.step();
+            EXPECT_FALSE(redraw.due(s.frame())) << "nothing changed";
+        }
+        c.apply(s);
+        s.step();
+        EXPECT_TRUE(redraw.due(s.frame()));
+        s.step();
+        EXPECT_FALSE(redraw.due(s.frame())) << "drawn once, the change is old";
+        redraw.forget();
+        EXPECT_TRUE(redraw.due(s.frame())) << "what was drawn is gone: exposed, resized";
+    }
+}
+
+// The title screen waits for the player: stepped on, it has nothing new to draw.
+TEST(RedrawCheck, TheIdleTitleIsDrawnOnce) {
+    Headless menu(gameScenes(), gameClips());
+    menu.open("Menu");
+    Presentation view;
+    RedrawCheck redraw;
+    int drawn = 0;
+    for (int frame = 0; frame < 10 * 60; ++frame) {
+        menu.step();
+        view.observe(menu.engine);
+        drawn += redraw.due(view.frame(menu.engine)) ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 1);
 }
 
 TEST(AdOverlay, ABannerTakesThePressesOnItAndNoOthers) {

@@ -1,8 +1,49 @@
 #include "view/DrawList.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string_view>
+
 namespace skypop {
 
 namespace {
+
+// A 64-bit running hash in the manner of xxHash's rounds: every bit of a word reaches the
+// whole state, so a moved sprite or a changed letter changes the digest.
+class Digest {
+public:
+    void add(std::uint64_t word) {
+        state_ += word * kPrime2;
+        state_ = std::rotl(state_, 31) * kPrime1;
+    }
+    void add(float a, float b) {
+        add(std::uint64_t(std::bit_cast<std::uint32_t>(a)) << 32 | std::bit_cast<std::uint32_t>(b));
+    }
+    void add(Rgba c) {
+        add(std::uint64_t(c.r) << 24 | std::uint64_t(c.g) << 16 | std::uint64_t(c.b) << 8 | c.a);
+    }
+    void add(std::string_view text) {
+        add(text.size());
+        for (std::size_t i = 0; i < text.size(); i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, std::min<std::size_t>(8, text.size() - i));
+            add(word);
+        }
+    }
+    std::uint64_t value() const {
+        std::uint64_t h = state_;
+        h ^= h >> 33;
+        h *= kPrime2;
+        h ^= h >> 29;
+        return h;
+    }
+
+private:
+    static constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+    static constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+    std::uint64_t state_ = 0x27D4EB2F165667C5ull;
+};
 
 // What lies wholly off the canvas, or is wholly transparent, is never seen: it is left out,
 // so that no front end spends time on it.
@@ -36,6 +77,39 @@ void DrawList::text(std::string text, const CanvasRect& rect, const TextStyle& s
     item.rect = rect;
     item.text = std::move(text);
     item.style = style;
+}
+
+std::uint64_t DrawList::digest() const {
+    Digest d;
+    d.add(items_.size());
+    for (const DrawItem& item : items_) {
+        d.add(std::uint64_t(item.kind));
+        d.add(item.rect.x, item.rect.y);
+        d.add(item.rect.w, item.rect.h);
+        d.add(item.colour);
+        switch (item.kind) {
+            case DrawItem::Kind::Sprite:
+                d.add(item.sprite);
+                break;
+            case DrawItem::Kind::Fill:
+                break;
+            case DrawItem::Kind::Text:
+                d.add(item.text);
+                d.add(item.style.size, 0);
+                d.add(item.style.colour);
+                d.add(std::uint64_t(item.style.align) << 2 | std::uint64_t(item.style.bold) << 1 |
+                      std::uint64_t(item.style.shadow));
+                break;
+        }
+    }
+    return d.value();
+}
+
+bool RedrawCheck::due(const DrawList& list) {
+    const std::uint64_t digest = list.digest();
+    if (drawn_ == digest) return false;
+    drawn_ = digest;
+    return true;
 }
 
 }  // namespace skypop

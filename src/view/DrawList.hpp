@@ -4,6 +4,7 @@
 // their ids with the game's art, filled rectangles, texts) and knows nothing of the game.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,30 @@ public:
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<HitBox>& hitBoxes() const { return hitBoxes_; }
 
+    // A fingerprint of what the list draws: every item in order, texts by their letters. Lists
+    // with the same digest draw the same picture. Hit boxes are not drawn and do not count.
+    std::uint64_t digest() const;
+
 private:
     std::vector<DrawItem> items_;
     std::vector<HitBox> hitBoxes_;
+};
+
+// Whether a front end has a frame to draw: its list differs from the last one it drew, or what
+// it drew is gone (the window was exposed or resized, the canvas was reset). An unchanging
+// screen so costs the making of its list and no drawing:
+//
+//     const DrawList& list = presentation.frame(engine);
+//     if (redraw.due(list)) { draw(list); present(); }
+class RedrawCheck {
+public:
+    // True when `list` is to be drawn; it then counts as the last one drawn.
+    bool due(const DrawList& list);
+    // What was drawn is gone: the next list is due whatever it holds.
+    void forget() { drawn_.reset(); }
+
+private:
+    std::optional<std::uint64_t> drawn_;
 };
 
 }  // namespace skypop

@@ -1,7 +1,7 @@
 #pragma once
 // The fixed-step loop's account of real time, shared by every front end: real time passes,
 // and the game is owed as many fixed frames as fit in it. The simulation so runs at the same
-// speed at any display rate, drawing once per display refresh.
+// speed at any display rate.
 
 namespace skypop {
 
@@ -17,6 +17,9 @@ public:
 
     // `seconds` of real time have passed: the number of fixed frames to run now.
     int elapse(double seconds);
+    // Real time, in seconds, from the last elapse() until the next fixed frame is owed: what a
+    // front end may sleep when it has nothing to draw.
+    double untilDue() const { return step_ > owed_ ? step_ - owed_ : 0; }
 
 private:
     double step_;
