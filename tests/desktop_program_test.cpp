@@ -68,5 +68,20 @@ TEST_F(DesktopProgram, ADriverNamedByTheUserWinsAndItsScreenshotIsACompressedPng
     EXPECT_LT(fs::file_size(shot), 1280u * 720u * 3u / 10u) << "a tenth of the raw pixels at most";
 }
 
+// A file size limit below what the sound library writes (here SDL's disk driver, as the sound
+// server's shared memory elsewhere) leaves the game playing: the write past it fails and the
+// signal that comes with it is ignored.
+TEST_F(DesktopProgram, PlaysUnderAFileSizeLimit) {
+    const fs::path script = dir / "script.txt", sound = dir / "sound.raw";
+    std::ofstream(script) << "load Game\nseconds 2\nwait 1\nclick Pause\nwait 0.5\n";
+    const Outcome o =
+        run("SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software "
+            "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+                sound.string() + "' prlimit --fsize=65536",
+            "--memory --windowed 640x360 --script '" + script.string() + "'");
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(fs::file_size(sound), 65536u) << "the sound did not reach the limit";
+}
+
 }  // namespace
 }  // namespace skypop

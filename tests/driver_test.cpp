@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -844,6 +845,36 @@ TEST_F(CliTest, AFailedWriteToStandardOutputExitsWithTwo) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(readAll(dir / "stderr.txt"), "skypop-cli: cannot write to standard output\n");
+}
+
+// Under a file size limit a write past it fails like a full disk: the driver says so and
+// exits 2, where the signal that comes with it used to end the run without a word.
+TEST_F(CliTest, OutputPastTheFileSizeLimitExitsWithTwo) {
+    const fs::path in = dir / "script.txt", out = dir / "stdout.txt";
+    std::ofstream script(in);
+    script << "load Game\n";
+    for (int i = 0; i < 20; ++i) script << "dump\n";  // some 13 KB each
+    script.close();
+    constexpr rlim_t kLimit = 64 * 1024;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const rlimit limit{kLimit, kLimit};
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || err < 0 || dup2(o, 1) < 0 || dup2(err, 2) < 0) _exit(100);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
+        execl(SKYPOP_CLI, SKYPOP_CLI, "--memory", in.c_str(), static_cast<char*>(nullptr));
+        _exit(101);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(readAll(dir / "stderr.txt"), "skypop-cli: cannot write to standard output\n");
+    EXPECT_EQ(fs::file_size(out), kLimit);
+    const std::string written = readAll(out);
+    EXPECT_GE(jsonLines(written.substr(0, written.find('\n') + 1)).size(), 1u);
 }
 
 TEST_F(CliTest, AScriptThatCannotBeReadIsABadOption) {

@@ -107,6 +107,9 @@ int runDriver(const Options& o, std::istream& in, bool interactive) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file size limit a write fails and is reported, instead of the signal ending the run
+    // without a word (standard output into a file, the store).
+    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     if (const auto code = parseOptions(argc, argv, options)) return *code;
     catchStopSignals();

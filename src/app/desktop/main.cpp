@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -229,6 +230,10 @@ int play(const DesktopOptions& options, std::istream* script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any library starts: past a file size limit a write (the sound server's shared
+    // memory, the store, a screenshot) fails and is reported, instead of the signal ending the
+    // game without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     DesktopOptions options;
     if (const auto code = parseDesktopOptions(argc, argv, options)) return *code;
     // A replay never plays into the player's own progress unless asked to.
