@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "GameFixture.hpp"
+#include "level/AttemptProgress.hpp"
 #include "level/BallonControl.hpp"
 #include "level/FinishWall.hpp"
 #include "level/LevelsUp.hpp"
@@ -97,6 +100,33 @@ TEST(GameScene, EscapesCostThePenaltyAndTheTenthShowsGameOver) {
     g.escape(g.balloonOnField());
     EXPECT_EQ(wall.count, 11);
     EXPECT_FALSE(g.active(wall.Pnlgameover));
+}
+
+// The attempt line reads the counts as a script may set them, to the ends of their range.
+TEST(GameScene, TheAttemptLineShowsAnyCountsWithinTheirRange) {
+    struct Case {
+        std::int32_t pops, escapes;
+        std::string shown;
+    };
+    constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    const Case cases[] = {
+        {0, 0, "Pops 0/10   Escapes left 10"},
+        {3, 4, "Pops 3/10   Escapes left 6"},
+        {0, 12, "Pops 0/10   Escapes left 0"},
+        {0, -5, "Pops 0/10   Escapes left 15"},
+        {least, least, "Pops -2147483648/10   Escapes left 2147483647"},
+        {most, most, "Pops 2147483647/10   Escapes left 0"},
+    };
+    for (const Case& c : cases) {
+        Game g;
+        g.load();
+        FinishWall& wall = g.the<FinishWall>();
+        wall.clickCount = c.pops;
+        wall.count = c.escapes;
+        g.step();
+        EXPECT_EQ(g.the<AttemptProgress>().text->text, c.shown) << c.pops << " " << c.escapes;
+    }
 }
 
 TEST(GameScene, BalloonsStartBelowTheFieldAndCrossItInAFewSeconds) {

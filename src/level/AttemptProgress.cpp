@@ -1,6 +1,8 @@
 #include "level/AttemptProgress.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "level/FinishWall.hpp"
 #include "level/LevelsUp.hpp"
@@ -21,8 +23,10 @@ void AttemptProgress::update() {
         label->text.clear();
         return;
     }
-    // As many escapes as pops needed lose the attempt: none left is the defeat.
-    const std::int32_t left = std::max(levels->sabit - wall->count, 0);
+    // As many escapes as pops needed lose the attempt: none left is the defeat. Counts set from
+    // outside may be anything, so the difference is taken wide and shown within 32 bits.
+    const std::int64_t left = std::clamp<std::int64_t>(std::int64_t{levels->sabit} - wall->count, 0,
+                                                       std::numeric_limits<std::int32_t>::max());
     label->text = "Pops " + decimal(wall->clickCount) + "/" + decimal(levels->sabit) +
                   "   Escapes left " + decimal(left);
 }
