@@ -1,8 +1,8 @@
 #pragma once
 // Everything a front end shows of one engine, and where the player's presses go. A front end
-// steps the engine, calls observe() after each frame, rasterises frame() once per display
-// refresh, and hands presses and the back action here (focus changes go straight to the
-// engine as application events). It names nothing of the game.
+// steps the engine, calls observe() after each frame, rasterises frame() when it differs from
+// the last one drawn (RedrawCheck), and hands presses and the back action here (focus changes
+// go straight to the engine as application events). It names nothing of the game.
 
 #include "platform/Engine.hpp"
 #include "view/AdOverlay.hpp"

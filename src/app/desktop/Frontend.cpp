@@ -1,6 +1,7 @@
 #include "app/desktop/Frontend.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "platform/Engine.hpp"
@@ -43,7 +44,7 @@ void Frontend::loop(std::optional<std::uint64_t> until) {
         }
         if (engine_.quitRequested()) break;
         drawFrame();
-        pace(now);
+        waitForStep(clock, now, until);
     }
 }
 
@@ -51,9 +52,7 @@ bool Frontend::pumpWhileScripted() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closed_ = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            frame_.resized();
-        }
+        if (event.type == SDL_WINDOWEVENT) windowChanged(event.window);
     }
     return !closed_;
 }
@@ -70,14 +69,20 @@ void Frontend::afterStep() {
 }
 
 void Frontend::drawFrame() {
-    frame_.draw(view_.frame(engine_), window_.letterbox());
+    const DrawList& list = view_.frame(engine_);
+    if (!redraw_.due(list)) return;
+    frame_.draw(list, window_.letterbox());
     window_.present();
+    ++framesDrawn_;
 }
 
 std::optional<std::string> Frontend::screenshot(const std::filesystem::path& path) {
-    // A script's frames ran without us: catch up on what they changed first.
+    // A script's frames ran without us: catch up on what they changed first. The picture is
+    // read before presenting, so it is drawn whether or not it changed.
     afterStep();
-    frame_.draw(view_.frame(engine_), window_.letterbox());
+    const DrawList& list = view_.frame(engine_);
+    redraw_.due(list);
+    frame_.draw(list, window_.letterbox());
     auto failure = window_.screenshot(path);
     window_.present();
     return failure;
@@ -113,12 +118,18 @@ std::optional<std::string> Frontend::windowEvent(std::string_view words) {
     return std::nullopt;
 }
 
-// Waits out the rest of one display refresh where presenting did not (no vsync, or a virtual
-// display that ignores it), instead of spinning.
-void Frontend::pace(std::uint64_t frameStart) const {
-    const double period = 1.0 / std::max(window_.refreshRate(), 30);
-    const double spent = seconds(SDL_GetPerformanceCounter() - frameStart);
-    if (period - spent > 0.002) SDL_Delay(Uint32((period - spent) * 1000));
+// The window is drawn only when its picture changes, so between fixed frames there is nothing
+// to do: the loop sleeps in the wait for events (a press wakes it at once) rather than
+// spinning on presents.
+void Frontend::waitForStep(const FrameClock& clock, std::uint64_t elapsedAt,
+                           std::optional<std::uint64_t> until) {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    double wait = clock.untilDue() - seconds(now - elapsedAt);
+    if (until) wait = std::min(wait, seconds(*until > now ? *until - now : 0));
+    // SDL waits in whole milliseconds: rounded up, so the frame is owed on waking.
+    const int ms = int(std::ceil(wait * 1000));
+    SDL_Event event;
+    if (ms > 0 && SDL_WaitEventTimeout(&event, ms)) handle(event);
 }
 
 void Frontend::handle(const SDL_Event& e) {
@@ -153,7 +164,7 @@ void Frontend::handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 engine_.applicationEvent(AppEvent::FocusRegained);
             }
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) frame_.resized();
+            windowChanged(e.window);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             engine_.applicationEvent(AppEvent::FocusLost);
@@ -163,6 +174,16 @@ void Frontend::handle(const SDL_Event& e) {
             break;
         default:
             break;
+    }
+}
+
+void Frontend::windowChanged(const SDL_WindowEvent& e) {
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) frame_.resized();
+    // What the window showed is gone or of another size: the next frame is drawn whatever
+    // it holds.
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_EXPOSED ||
+        e.event == SDL_WINDOWEVENT_SHOWN || e.event == SDL_WINDOWEVENT_RESTORED) {
+        redraw_.forget();
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop front end around one engine: turns window events into presses, the back action
 // and focus changes, steps the game at its fixed rate as real time asks (catching up at most a
-// few frames), and rasterises the presentation's draw list once per display refresh.
+// few frames), and rasterises the presentation's draw list when it differs from the last one
+// drawn or the window lost what was drawn. Between frames it sleeps in the wait for events.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,9 +34,12 @@ public:
     // Window events while a script runs: only closing the window counts. False once closed.
     bool pumpWhileScripted();
     bool closed() const { return closed_; }
+    // Frames drawn and presented so far; an unchanging screen adds none.
+    int framesDrawn() const { return framesDrawn_; }
 
     // Shows the presentation the frame just stepped (pop bursts, the video's countdown).
     void afterStep();
+    // Draws and presents the frame, when it differs from the last one drawn.
     void drawFrame();
     // Draws the current state and writes it as a PNG.
     std::optional<std::string> screenshot(const std::filesystem::path& path);
@@ -47,7 +51,10 @@ public:
 private:
     void handle(const SDL_Event& event);
     void key(const SDL_KeyboardEvent& event);
-    void pace(std::uint64_t frameStart) const;
+    void windowChanged(const SDL_WindowEvent& event);
+    // Sleeps until the next fixed frame is owed (or `until`), or an event comes.
+    void waitForStep(const FrameClock& clock, std::uint64_t elapsedAt,
+                     std::optional<std::uint64_t> until);
     // The loop, until quitting or, when given, until that performance-counter tick.
     void loop(std::optional<std::uint64_t> until);
 
@@ -55,7 +62,9 @@ private:
     Engine& engine_;
     Presentation view_;
     FrameDrawer frame_;
+    RedrawCheck redraw_;
     bool closed_ = false;
+    int framesDrawn_ = 0;
 };
 
 }  // namespace skypop

@@ -63,14 +63,6 @@ Window::~Window() {
     SDL_DestroyWindow(window_);
 }
 
-int Window::refreshRate() const {
-    SDL_DisplayMode mode{};
-    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
-        return mode.refresh_rate;
-    }
-    return 60;
-}
-
 Letterbox Window::letterbox() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);

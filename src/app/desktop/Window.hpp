@@ -23,7 +23,6 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     bool vsync() const { return vsync_; }
-    int refreshRate() const;
     // What the renderer draws into: the window's pixels, in this format.
     Uint32 pixelFormat() const { return SDL_GetWindowPixelFormat(window_); }
     // The canvas in the renderer's output pixels, as of now.

@@ -1,0 +1,66 @@
+// The desktop front end's loop on SDL's offscreen video driver: the game steps at its fixed
+// rate, and a frame is drawn only when it differs from the last one drawn or the window lost
+// what it showed.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/desktop/Frontend.hpp"
+#include "app/desktop/Window.hpp"
+#include "platform/Headless.hpp"
+#include "scenes/Scenes.hpp"
+
+namespace skypop {
+namespace {
+
+class DesktopLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+        std::string error;
+        window = Window::open(640, 360, error);
+        ASSERT_NE(window, nullptr) << error;
+        frontend.emplace(*window, game.engine, nullptr);
+    }
+    void TearDown() override {
+        frontend.reset();
+        window.reset();
+        SDL_Quit();
+    }
+
+    Headless game{gameScenes(), gameClips()};
+    std::unique_ptr<Window> window;
+    std::optional<Frontend> frontend;
+};
+
+TEST_F(DesktopLoop, TheIdleTitleIsDrawnOnceUntilTheWindowLosesItsPicture) {
+    game.open("Menu");
+    const auto steps = game.engine.frameCount();
+    frontend->runFor(0.5);
+    EXPECT_GT(game.engine.frameCount(), steps + 5) << "the game steps on";
+    EXPECT_EQ(frontend->framesDrawn(), 1);
+
+    for (const auto event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = Uint8(event);
+        SDL_PushEvent(&e);
+        const int drawn = frontend->framesDrawn();
+        frontend->runFor(0.2);
+        EXPECT_EQ(frontend->framesDrawn(), drawn + 1) << "drawn again, once";
+    }
+}
+
+TEST_F(DesktopLoop, RisingBalloonsAreDrawnFrameAfterFrame) {
+    game.open("Game");
+    for (int i = 0; i < 60 * 30 && game.scene().findWithTag("Enemy").empty(); ++i) game.step();
+    ASSERT_FALSE(game.scene().findWithTag("Enemy").empty()) << "the spawners put a balloon up";
+    frontend->runFor(1.0);
+    EXPECT_GT(frontend->framesDrawn(), 10);
+}
+
+}  // namespace
+}  // namespace skypop
