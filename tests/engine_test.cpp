@@ -100,8 +100,14 @@ public:
     static void bind(Binder<Ticker>&) {}
     double interval = 2;
     std::vector<double> ticks;
+    const bool* counts = nullptr;  // when set, the timer counts only while it is true
     void start() override {
-        invokeRepeating([this] { ticks.push_back(time()); }, 0, interval);
+        auto tick = [this] { ticks.push_back(time()); };
+        if (counts) {
+            invokeRepeating(tick, 0, interval, [this] { return *counts; });
+        } else {
+            invokeRepeating(tick, 0, interval);
+        }
     }
 };
 
@@ -296,6 +302,46 @@ TEST(Engine, ATimerOfNoIntervalTicksOnceAFrame) {
         w.engine.setFrameDuration(4);
         w.step(5);
         EXPECT_EQ(w.scene().find<Ticker>()->ticks.size(), 5u) << interval;
+    }
+}
+
+// A timer that counts only while play runs: held, it neither ticks nor comes nearer its tick,
+// so after the hold the next tick comes as much later as the hold lasted, and the rhythm goes
+// on from there.
+TEST(Engine, AHeldTimerCarriesOnFromWhereItStood) {
+    struct Case {
+        double frameRate, interval, holdAt, holdFor;
+    };
+    for (const Case& c :
+         {Case{60, 2, 1, 60}, Case{60, 2, 1.5, 0.25}, Case{60, 1.5, 0.2, 600}, Case{4, 2, 3, 10}}) {
+        SCOPED_TRACE(testing::Message() << c.frameRate << " Hz, every " << c.interval
+                                        << " s, held at " << c.holdAt << " for " << c.holdFor);
+        bool counts = true;
+        World w([&](Scene& s) {
+            auto& t = s.create("ticker").add<Ticker>();
+            t.interval = c.interval;
+            t.counts = &counts;
+        });
+        const double frame = 1 / c.frameRate;
+        w.engine.setFrameDuration(frame);
+        const double t0 = w.engine.time();
+        auto runTo = [&](double at) {
+            while (w.engine.time() < t0 + at - 1e-9) w.engine.step();
+        };
+        const auto& ticks = w.scene().find<Ticker>()->ticks;
+        runTo(c.holdAt);
+        const std::size_t before = ticks.size();
+        counts = false;
+        runTo(c.holdAt + c.holdFor);
+        EXPECT_EQ(ticks.size(), before) << "no tick while held";
+        counts = true;
+        runTo(c.holdAt + c.holdFor + 3 * c.interval);
+        ASSERT_EQ(ticks.size(), before + 3);
+        const double firstDue = std::ceil(c.holdAt / c.interval - 1e-9) * c.interval;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double due = firstDue + c.holdFor + static_cast<double>(i) * c.interval;
+            EXPECT_NEAR(ticks[before + i] - t0, due, frame + 1e-9) << "tick " << i << " after";
+        }
     }
 }
 

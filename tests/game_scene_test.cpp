@@ -187,15 +187,75 @@ TEST(GameScene, ABalloonRisesItsSpeedEachFrameOnlyWhilePlayRuns) {
     EXPECT_FLOAT_EQ(balloon->position().y, still.y + speed);
 }
 
-TEST(GameScene, LevelSpawnersKeepSpawningWhilePlayIsPaused) {
-    Game g;
-    g.load();
-    g.the<Spawner>().gameState = false;
-    g.step(10 * 60);
-    const auto count = g.the<LevelsUp>().ballonCount;
-    EXPECT_GE(count, 3);
-    EXPECT_EQ(static_cast<std::size_t>(count), g.balloons().size());
-    for (GameObject* b : g.balloons()) EXPECT_FLOAT_EQ(b->position().y, -8.5f);
+// A dumped object is a balloon of either play scene (no pickup).
+bool isBalloon(const Json& object) {
+    return std::any_of(object["components"].begin(), object["components"].end(), [](const Json& c) {
+        return c == "BallonControl" || c == "BallonControl4Endless";
+    });
+}
+
+std::size_t balloonsIn(const Json& dump) {
+    return static_cast<std::size_t>(
+        std::count_if(dump["objects"].begin(), dump["objects"].end(), isBalloon));
+}
+
+// The id of the balloon made last (ids grow with creation), 0 when there is none.
+std::uint64_t newestBalloon(const Json& dump) {
+    std::uint64_t newest = 0;
+    for (const Json& o : dump["objects"]) {
+        if (isBalloon(o)) newest = std::max(newest, o["id"].get<std::uint64_t>());
+    }
+    return newest;
+}
+
+// However play stops (the pause, the quit question, the focus lost), no spawner makes a
+// balloon while it does not run, in levels with one, two and three spawners and in endless;
+// resuming brings at most one balloon a spawner within one interval, and then they come at
+// the usual pace.
+TEST(GameScene, NoSpawnerMakesABalloonWhilePlayDoesNotRun) {
+    struct Case {
+        const char* what;
+        std::string open;  // the scene and the level
+        const char* stop;
+        const char* resume;
+        std::size_t spawners;
+        double interval;  // seconds between ticks
+    };
+    const std::string level1 = "load Game\n";
+    auto level = [](int n) {
+        const std::string l = std::to_string(n);
+        return "prefs set CurrentLevel int " + l + "\nprefs set MaxLevel int " + l +
+               "\nload Game\n";
+    };
+    const Case cases[] = {
+        {"level 1, the pause button", level1, "click Pause", "click Pause", 1, 2},
+        {"level 1, the quit question", level1, "click Quit", "click Stay", 1, 2},
+        {"level 1, focus lost", level1, "app focus-lost", "click Pause", 1, 2},
+        {"level 22, two spawners", level(22), "click Pause", "click Pause", 2, 2},
+        {"level 43, three spawners", level(43), "click Pause", "click Pause", 3, 2},
+        {"endless", "load Endless-Scene\n", "click Pause", "click Pause", 1, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string justUnder = std::to_string(c.interval - 0.05);
+        const Driven run =
+            drive(c.open + "seconds 3.5\n" + c.stop + "\ndump\nseconds 60\ndump\n" + c.resume +
+                  "\ndump\nseconds " + justUnder + "\ndump\nseconds 10\ndump\n");
+        ASSERT_EQ(run.code, 0) << run.errors;
+        ASSERT_EQ(run.printed.size(), 5u);
+        const Json& paused = run.printed[0];
+        const Json& after = run.printed[1];
+        const Json& resumed = run.printed[2];
+        EXPECT_FALSE(after["components"]["Spawner"]["gameState"]);
+        EXPECT_TRUE(resumed["components"]["Spawner"]["gameState"]);
+        EXPECT_EQ(balloonsIn(after), balloonsIn(paused)) << "a minute away makes no balloon";
+        if (paused["components"].contains("LevelsUp")) {
+            EXPECT_EQ(after["components"]["LevelsUp"]["ballonCount"],
+                      paused["components"]["LevelsUp"]["ballonCount"]);
+        }
+        EXPECT_LE(balloonsIn(run.printed[3]), balloonsIn(paused) + c.spawners);
+        EXPECT_GT(newestBalloon(run.printed[4]), newestBalloon(paused)) << "then they come again";
+    }
 }
 
 TEST(GameScene, LaterLevelsRunTheExtraSpawnersFromTheStart) {
@@ -211,22 +271,27 @@ TEST(GameScene, LaterLevelsRunTheExtraSpawnersFromTheStart) {
         FinishWall& wall = g.the<FinishWall>();
         EXPECT_EQ(g.active(wall.Spawner2), c.spawner2);
         EXPECT_EQ(g.active(wall.Spawner3), c.spawner3);
-        // One spawner ticks at most six times in ten seconds; each extra one adds its own.
-        g.the<Spawner>().gameState = false;  // keep them all below the field
-        g.step(10 * 60);
+        // One spawner ticks at most sixteen times in thirty seconds; each extra one adds its
+        // own. The balloons stand where they are made, so none escapes and ends the attempt.
+        const Spawner4Levels& spawner = g.the<Spawner4Levels>();
+        for (const auto* t : {&spawner.ballon0, &spawner.ballon1, &spawner.ballon2,
+                              &spawner.ballon3, &spawner.ballon4}) {
+            t->get()->get<BallonControl>()->speed = 0;
+        }
+        g.step(30 * 60);
         const int spawners = 1 + c.spawner2 + c.spawner3;
-        EXPECT_GT(g.the<LevelsUp>().ballonCount, 6 * (spawners - 1));
-        EXPECT_LE(g.the<LevelsUp>().ballonCount, 6 * spawners);
+        EXPECT_GT(g.the<LevelsUp>().ballonCount, 16 * (spawners - 1));
+        EXPECT_LE(g.the<LevelsUp>().ballonCount, 16 * spawners);
     }
 }
 
 TEST(GameScene, LeavingTheHighestLevelPaysForEveryBalloonStillInPlay) {
     Game g;
     g.load();
-    g.the<Spawner>().gameState = false;
-    g.step(5 * 60);
+    g.click("Pause");  // they stand still below the field
+    for (int i = 0; i < 3; ++i) g.balloonOnField().setPosition(-3.0f + 3 * i, -8.5f);
     const auto inPlay = static_cast<std::int32_t>(g.balloons().size());
-    ASSERT_GT(inPlay, 0);
+    ASSERT_GE(inPlay, 3);
     g.load();  // the reload tears the old attempt down
     EXPECT_EQ(g.coins(), 5 * inPlay);
     EXPECT_EQ(g.the<FinishWall>().clickCount, 0);  // a fresh attempt

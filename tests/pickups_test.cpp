@@ -200,9 +200,9 @@ TEST(PowerUps, AClearingOnTheHighestLevelPaysForEachBalloon) {
     storeLevel(f, 0, 3, 3);
     f.load();
     f.pause();
-    f.step(3 * 60);
+    for (int i = 0; i < 3; ++i) f.copy(f.the<Spawner4Levels>().ballon0, {-3.0f + 3 * i, -5});
     const auto balloons = static_cast<std::int32_t>(f.balloons().size());
-    ASSERT_GT(balloons, 0);
+    ASSERT_GE(balloons, 3);
     f.the<GameManager>().ThunderCount->text = "1";
     f.the<GameManager>().Thunder();
     f.step(61);

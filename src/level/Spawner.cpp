@@ -15,8 +15,10 @@ void Spawner::bind(Binder<Spawner>& b) {
         .method("spawning", &Spawner::spawning);
 }
 
+// The rhythm follows play: a pause holds the timer where it stands, so resuming brings the
+// next balloon when it was due, not a burst for the time away.
 void Spawner::start() {
-    invokeRepeating([this] { spawning(); }, 0, spawnspeed);
+    invokeRepeating([this] { spawning(); }, 0, spawnspeed, [this] { return playRuns(scene()); });
 }
 
 bool playRuns(const Scene& scene) {

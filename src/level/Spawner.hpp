@@ -1,7 +1,8 @@
 #pragma once
 // The run flag of a play scene, `gameState`: while it is false balloons stand still and
 // ignore taps. The in-game menu toggles it. A Spawner with templates also makes balloons,
-// only while the flag is set (the endless scene's does; the level scene's has none).
+// only while the flag is set, its rhythm held while it is not (the endless scene's does; the
+// level scene's has none).
 
 #include "platform/Platform.hpp"
 

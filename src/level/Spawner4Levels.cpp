@@ -2,6 +2,7 @@
 
 #include "level/LevelsUp.hpp"
 #include "level/SpawnTick.hpp"
+#include "level/Spawner.hpp"
 #include "menus/MenuManager.hpp"
 
 namespace skypop {
@@ -17,8 +18,12 @@ void Spawner4Levels::bind(Binder<Spawner4Levels>& b) {
         .method("spawning", &Spawner4Levels::spawning);
 }
 
+// While play does not run (paused, the quit question, focus lost, an advert) the timer holds
+// where it stands: balloons made then would stack up below the field and all come up at once
+// when play resumed. Resuming brings the next one when it was due.
 void Spawner4Levels::start() {
-    invokeRepeating([this] { spawning(); }, 0, static_cast<double>(spawnspeed));
+    invokeRepeating([this] { spawning(); }, 0, static_cast<double>(spawnspeed),
+                    [this] { return playRuns(scene()); });
 }
 
 // Once the attempt is won or lost nothing more can be played, so no more balloons come: they

@@ -1,6 +1,6 @@
 #pragma once
 // A level spawner: makes the level balloons and has the level table evaluated after each.
-// Its own `gameState` is not the run flag: it keeps spawning while play is paused or over.
+// Its own `gameState` is not the run flag, which holds its timer while play does not run.
 
 #include <cstdint>
 

@@ -43,8 +43,9 @@ void Component::postEvent(EventKind kind, const GameObject& subject) const {
     engine().postEvent(kind, subject);
 }
 
-void Component::invokeRepeating(std::function<void()> fn, double firstDelay, double interval) {
-    scene().timers().add(*this, std::move(fn), time() + firstDelay, interval);
+void Component::invokeRepeating(std::function<void()> fn, double firstDelay, double interval,
+                                std::function<bool()> counts) {
+    scene().timers().add(*this, std::move(fn), time() + firstDelay, interval, std::move(counts));
 }
 
 void Component::loadScene(const std::string& name) const {

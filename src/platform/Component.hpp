@@ -66,8 +66,10 @@ protected:
     // Tells the front ends what happened to `subject` this frame (see Events.hpp).
     void postEvent(EventKind kind, const GameObject& subject) const;
     // Calls `fn` after `firstDelay` seconds of game time, then every `interval` seconds,
-    // until this component's object is gone.
-    void invokeRepeating(std::function<void()> fn, double firstDelay, double interval);
+    // until this component's object is gone. Given `counts`, only the game time of frames that
+    // begin while it holds is counted (Timers::add).
+    void invokeRepeating(std::function<void()> fn, double firstDelay, double interval,
+                         std::function<bool()> counts = {});
     void loadScene(const std::string& name) const;
     void loadScene(int buildIndex) const;
     void quit() const;

@@ -12,9 +12,10 @@ namespace {
 constexpr double kTimeSlack = 1e-9;
 }  // namespace
 
-void Timers::add(Component& owner, std::function<void()> fn, double due, double interval) {
-    timers_.push_back(
-        std::make_unique<Timer>(Timer{&owner, std::move(fn), due, interval, nextSeq_++}));
+void Timers::add(Component& owner, std::function<void()> fn, double due, double interval,
+                 std::function<bool()> counts) {
+    timers_.push_back(std::make_unique<Timer>(
+        Timer{&owner, std::move(fn), due, interval, nextSeq_++, std::move(counts)}));
 }
 
 // A timer of no interval ticks once a frame; any other at most kMostTicksAFrame times.
@@ -26,7 +27,7 @@ bool Timers::spent(const Timer& t) {
 Timers::Timer* Timers::nextDue(double now, std::uint64_t olderThan) const {
     Timer* next = nullptr;
     for (const auto& t : timers_) {
-        if (t->seq >= olderThan || t->due > now + kTimeSlack || spent(*t)) continue;
+        if (t->seq >= olderThan || t->held || t->due > now + kTimeSlack || spent(*t)) continue;
         if (t->owner->object().dying()) continue;
         if (!next || t->due < next->due || (t->due == next->due && t->seq < next->seq)) {
             next = t.get();
@@ -37,7 +38,13 @@ Timers::Timer* Timers::nextDue(double now, std::uint64_t olderThan) const {
 
 void Timers::run(double now) {
     const std::uint64_t olderThan = nextSeq_;
-    for (auto& t : timers_) t->ticksThisFrame = 0;
+    const double waited = lastRun_ ? now - *lastRun_ : 0;
+    lastRun_ = now;
+    for (auto& t : timers_) {
+        t->ticksThisFrame = 0;
+        t->held = t->counts && !t->counts();
+        if (t->held) t->due += waited;
+    }
     while (Timer* t = nextDue(now, olderThan)) {
         ++t->ticksThisFrame;
         t->due = t->interval > 0 ? t->due + t->interval : now;
