@@ -332,22 +332,50 @@ TEST(EndlessWall, TakesACoinPickupAsAnEscapeAndLetsOtherTagsPass) {
     }
 }
 
-TEST(EndlessScene, WhilePausedTheClockRunsOnAndTheBestTimeIsStillStored) {
-    Endless r;
-    r.load();  // a fresh store: the best time is 0:0, beaten from the first balloon on
-    ASSERT_NE(r.nextBalloon(), nullptr);
-    r.click("Pause");
-    ASSERT_FALSE(r.the<Spawner>().gameState);
-    const double before = r.the<FinishWallEndless>().CurrentTime;
-    r.step(3 * 60);
-    const double now = r.the<FinishWallEndless>().CurrentTime;
-    EXPECT_NEAR(now - before, 3, 1e-9);
-    const auto whole = static_cast<std::int32_t>(now + 1e-6);
-    ASSERT_LT(whole, 60);
-    EXPECT_EQ(r.prefs.getInt("minutes"), 0);
-    EXPECT_EQ(r.prefs.getInt("seconds"), whole);
-    EXPECT_EQ(r.the<FinishWallEndless>().textTime->text,
-              std::string(whole < 10 ? "00:0" : "00:") + std::to_string(whole));
+// The run's clock counts only play: however play stops (the pause, the quit question, a lost
+// focus, an interstitial), ten minutes away move neither the clock nor the stored best, and
+// write no best-time line; once play runs again the clock goes on from where it stood.
+TEST(EndlessScene, WhilePlayDoesNotRunTheClockAndTheStoredBestStandStill) {
+    struct Case {
+        const char* what;
+        const char* store;  // the best time stored before the run
+        const char* stop;
+        const char* resume;
+    };
+    const Case cases[] = {
+        {"the pause, a fresh store", "", "call MenuManager.Pause", "call MenuManager.Pause"},
+        {"the pause, best 1:0", "prefs set minutes int 1\nprefs set seconds int 0\n", "click Pause",
+         "click Pause"},
+        {"the quit question", "", "click Quit", "click Stay"},
+        {"focus lost", "", "app focus-lost", "click Pause"},
+        {"an interstitial", "",
+         "ads fill interstitial\nset AdsInterstitial.reklamBelirmeAni 0\nframes 2",
+         "ads close\nframes 1\nclick Pause"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Driven run =
+            drive(std::string(c.store) + "load Endless-Scene\nseconds 3\n" + c.stop +
+                  "\nlog\ndump\nseconds 600\ndump\nlog\n" + c.resume + "\nseconds 2\ndump\n");
+        ASSERT_EQ(run.code, 0) << run.errors;
+        ASSERT_EQ(run.printed.size(), 5u);
+        const Json& stopped = run.printed[1];
+        const Json& away = run.printed[2];
+        const Json& back = run.printed[4];
+        EXPECT_FALSE(away["components"]["Spawner"]["gameState"]);
+        const Json& wall = away["components"]["FinishWallEndless"];
+        const double played = stopped["components"]["FinishWallEndless"]["CurrentTime"];
+        EXPECT_NEAR(played, 3, 0.1);
+        EXPECT_NEAR(wall["CurrentTime"].get<double>(), played, 1e-6);
+        EXPECT_EQ(wall["textTime"]["text"], "00:03");
+        EXPECT_EQ(away["prefs"]["minutes"], stopped["prefs"]["minutes"]);
+        EXPECT_EQ(away["prefs"]["seconds"], stopped["prefs"]["seconds"]);
+        EXPECT_EQ(run.printed[3], Json({{"log", Json::array()}})) << "no best-time line";
+        EXPECT_TRUE(back["components"]["Spawner"]["gameState"]);
+        EXPECT_NEAR(back["components"]["FinishWallEndless"]["CurrentTime"].get<double>(),
+                    played + 2, 0.1);
+        EXPECT_EQ(back["components"]["FinishWallEndless"]["textTime"]["text"], "00:05");
+    }
 }
 
 // The driver on the game's own scenes: a fresh run, 75 seconds, a marked pop, an escape.

@@ -55,11 +55,11 @@ const Look kLooks[] = {
     {"Game",
      "load Game\nseconds 5\ntap-tag Enemy\ndump\n",
      {{"txtCurrentLevel", "1"}, {"txtPause", "||"}, {"Level title", "LEVEL"}}},
-    // A paused endless run: the clock runs on, the best time shows as stored.
+    // A paused endless run: the clock stands still, the best time shows as stored.
     {"Endless-Scene",
      "prefs set minutes int 2\nprefs set seconds int 5\nload Endless-Scene\nseconds 5\n"
      "tap-tag Enemy\nclick Pause\nseconds 1\ndump\n",
-     {{"textTime", "00:06"}, {"textBestTime", "2:5"}, {"txtPause", "<>"}, {"BombCount", "1"}}},
+     {{"textTime", "00:05"}, {"textBestTime", "2:5"}, {"txtPause", "<>"}, {"BombCount", "1"}}},
 };
 
 bool onPath(const std::string& program) {

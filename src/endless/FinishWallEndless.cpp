@@ -6,6 +6,7 @@
 
 #include "endless/BallonControl4Endless.hpp"
 #include "level/Balloons.hpp"
+#include "level/Spawner.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/GameManager.hpp"
 #include "progress/Keys.hpp"
@@ -55,20 +56,25 @@ void FinishWallEndless::start() {
     counted_ = CurrentTime;
 }
 
-// The clock step runs whatever the run flag says: a paused run still counts, and still
-// stores and rewards.
+// The run's clock counts only the frames in which play runs: a pause, the quit question, a
+// lost focus or an advert count for nothing, or pausing would set the record. The best time is
+// tested, stored and logged only as the clock moves.
 void FinishWallEndless::update() {
     // A value set from outside carries the count on from there; one that is no number is
     // dropped.
     if (CurrentTime != counted_ && std::isfinite(CurrentTime)) {
         clockStart_ = lastStep_ - CurrentTime;
     }
-    lastStep_ = time();
+    const bool runs = playRuns(scene());
+    const double now = time();
+    if (!runs) clockStart_ += now - lastStep_;
+    lastStep_ = now;
     CurrentTime = counted_ = lastStep_ - clockStart_;
 
     const std::int64_t whole = wholeSeconds(CurrentTime);
     const std::int64_t minutes = whole / 60, seconds = whole % 60;
     if (Label* clock = textTime.get()) clock->text = twoDigits(minutes) + ":" + twoDigits(seconds);
+    if (!runs) return;
 
     // Whole times compared: 3:10 has lasted longer than 2:30.
     const std::int64_t best = std::int64_t{BestTimeMinute} * 60 + BestTimeSecond;

@@ -1,8 +1,9 @@
 #pragma once
 // The wall along the top of the endless field. A balloon or coin pickup that reaches it has
 // escaped and costs the coin penalty; endless mode has no defeat. The wall also keeps the run
-// clock and the best time: once the run has lasted as long as the best time it found at the
-// start, every frame stores the clock as the new best and gives one balloon the earn mark.
+// clock, which counts only while play runs, and the best time: once the run has lasted as long
+// as the best time it found at the start, every frame of play stores the clock as the new best
+// and gives one balloon the earn mark.
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ public:
     static constexpr const char* kClassName = "FinishWallEndless";
     static void bind(Binder<FinishWallEndless>& b);
 
-    double CurrentTime = 0;   // seconds of game time since the run started
+    double CurrentTime = 0;   // seconds of game time the run has been played
     Ref<Label> textTime;      // the run clock, minutes and seconds ("01:15", "60:05")
     Ref<Label> textBestTime;  // the best time as stored when the run started ("2:5")
 
@@ -30,8 +31,9 @@ private:
     std::int32_t BestTimeMinute = 0;
     std::int32_t BestTimeSecond = 0;
     // The clock reads the engine's game time instead of summing frame durations, which would
-    // drift. clockStart_ is the game time at which CurrentTime was 0; counted_ is the value
-    // the last step wrote, so a CurrentTime set from outside carries the count on from there.
+    // drift. clockStart_ is the game time at which CurrentTime would have been 0 had play never
+    // stopped (each frame out of play moves it on); counted_ is the value the last step wrote,
+    // so a CurrentTime set from outside carries the count on from there.
     double clockStart_ = 0;
     double lastStep_ = 0;
     double counted_ = 0;
