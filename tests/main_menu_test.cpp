@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,13 +129,30 @@ TEST(LevelGrid, TheLatestWinsStarsShowAtTheNextLoad) {
     EXPECT_EQ(m.stars(4), (Stars{true, false, false}));
 }
 
-TEST(LevelGrid, AStoreWithoutMaxLevelLocksEveryLevel) {
-    MainMenu m;
-    m.prefs.setInt("Coin", 7);  // past the first run, so nothing is written
-    m.load();
-    for (int level = 1; level <= 63; ++level) EXPECT_TRUE(m.locked(level)) << level;
-    m.click("1");
-    EXPECT_EQ(m.scene().name(), "Menu");
+// A "MaxLevel" that is missing, below 1 or not a number still leaves level 1 to play, and the
+// stored value as it was.
+TEST(LevelGrid, LevelOneIsPlayableWhateverMaxLevelHolds) {
+    const std::vector<std::pair<const char*, std::optional<PrefValue>>> cases{
+        {"absent", std::nullopt}, {"zero", 0}, {"negative", -5}, {"a text", std::string("7")}};
+    for (const auto& [name, maxLevel] : cases) {
+        SCOPED_TRACE(name);
+        MainMenu m;
+        m.prefs.setInt("Coin", 7);  // past the first run, so nothing is written
+        if (maxLevel && std::holds_alternative<std::int32_t>(*maxLevel)) {
+            m.prefs.setInt("MaxLevel", std::get<std::int32_t>(*maxLevel));
+        } else if (maxLevel) {
+            m.prefs.setText("MaxLevel", std::get<std::string>(*maxLevel));
+        }
+        m.load();
+        EXPECT_FALSE(m.locked(1));
+        for (int level = 2; level <= 63; ++level) EXPECT_TRUE(m.locked(level)) << level;
+        EXPECT_EQ(m.prefs.has("MaxLevel"), maxLevel.has_value());
+        if (maxLevel) {
+            EXPECT_EQ(m.prefs.all().at("MaxLevel"), *maxLevel);
+        }
+        m.click("1");
+        EXPECT_EQ(m.scene().name(), "Game");
+    }
 }
 
 TEST(LevelGrid, AnUnlockedButtonStoresTheLevelAndStartsItALockedOneDoesNothing) {

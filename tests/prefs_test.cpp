@@ -538,22 +538,29 @@ TEST_F(SqliteStore, KeepsRowsItCannotRepresentAndTheirKeysCount) {
     testing::internal::CaptureStderr();
     {
         const auto store = openSqlitePrefStore(file());
-        EXPECT_EQ(store->all(),
-                  (Values{{"big", kMax}, {"fine", 7}, {"min", kMin}, {"small", kMin}, {"t", "x"}}));
+        EXPECT_EQ(store->all(), (Values{{"big", kMax},
+                                        {"fine", 7},
+                                        {"key", 1},
+                                        {"min", kMin},
+                                        {"small", kMin},
+                                        {"t", "x"}}));
         EXPECT_EQ(store->unreadable(), (std::set<std::string>{"blob", "both", "neither", "real"}));
         for (const char* key : {"big", "small", "real", "blob", "both", "neither"}) {
             EXPECT_TRUE(store->has(key)) << key;
         }
         EXPECT_EQ(store->getInt("real"), 0);
         EXPECT_EQ(store->getText("blob"), "");
-        EXPECT_FALSE(store->has("key"));  // a key that is no text is no key the game can ask for
-        store->setInt("fine", 8);         // other writes leave those rows alone
+        EXPECT_EQ(store->getInt("key"), 1);  // a key stored as a blob names the key it spells
+        store->setInt("fine", 8);            // other writes leave those rows alone
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "skypop: " + file().string() +
                   " holds saved values out of range or of an unknown kind (big, small, blob, "
                   "both, neither, real); they read as the nearest number or as nothing, and stay "
-                  "in the file as they are\n");
+                  "in the file as they are\nskypop: " +
+                  file().string() +
+                  " holds keys stored as something other than a text (key); each counts as the "
+                  "key it spells, and stays in the file as it is\n");
     std::vector<std::string> expected = before;
     std::replace(expected.begin(), expected.end(), std::string("'fine' 7 NULL"),
                  std::string("'fine' 8 NULL"));
@@ -1027,6 +1034,30 @@ const StartFault kStartFaults[] = {
      },
      holdNothing, "0", 7, false, "out of range or of an unknown kind (Coin)"},
     {"ZeroLengthFile", [](const fs::path& f) { writeBytes(f, ""); }, holdNothing, "0", 1, true, ""},
+    // The key's bytes spell "Coin": the store is past its first run, and no default is written.
+    {"CoinUnderABlobKey",
+     [](const fs::path& f) {
+         RawDb(f).exec("UPDATE prefs SET key = CAST(key AS BLOB) WHERE key = 'Coin'");
+     },
+     holdNothing, "120", 7, false, "keys stored as something other than a text (Coin)"},
+    {"CoinHoldsAText",
+     [](const fs::path& f) {
+         RawDb(f).exec("UPDATE prefs SET int_value = NULL, text_value = '120' WHERE key = 'Coin'");
+     },
+     holdNothing, "0", 7, false, "the saved \"Coin\" holds a text where the game keeps a number"},
+    // Level 1 stays playable, and the level played counts as the highest unlocked one.
+    {"MaxLevelHoldsAText",
+     [](const fs::path& f) {
+         RawDb(f).exec(
+             "UPDATE prefs SET int_value = NULL, text_value = 'seven' WHERE key = 'MaxLevel';"
+             "UPDATE prefs SET int_value = 1 WHERE key = 'CurrentLevel'");
+     },
+     holdNothing, "120", 1, false, "the saved \"MaxLevel\" holds a text"},
+    {"MaxLevelOfAnUnknownKind",
+     [](const fs::path& f) {
+         RawDb(f).exec("UPDATE prefs SET int_value = 1.5 WHERE key = 'MaxLevel'");
+     },
+     holdNothing, "120", 1, false, "out of range or of an unknown kind (MaxLevel)"},
 };
 
 class StartFaults : public testing::TestWithParam<StartFault> {

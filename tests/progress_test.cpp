@@ -98,6 +98,25 @@ TEST(SavedProgress, AStoreHoldingOnlyCoinGetsNoDefaults) {
     EXPECT_EQ(w.bombLabel(), "0");  // an absent key reads 0
 }
 
+// A store that lost "Coin" (or whose "Coin" could not be read) still holds the player's other
+// progress: the first run fills in only what is missing.
+TEST(SavedProgress, FirstRunValuesNeverOverwriteASavedKey) {
+    Wallet w;
+    w.prefs.setInt(keys::kMaxLevel, 7);
+    w.prefs.setInt(keys::kCurrentLevel, 7);
+    w.prefs.setText(keys::kOn, "Off");
+    w.prefs.setInt(keys::kBomb, 4);
+    w.open();
+    const std::map<std::string, PrefValue> expected = {{"Bomb", 4},
+                                                       {"Coin", 0},
+                                                       {"CurrentLevel", 7},
+                                                       {"MaxLevel", 7},
+                                                       {"On", std::string("Off")},
+                                                       {"Rewarded", 0},
+                                                       {"Thunder", 1}};
+    EXPECT_EQ(w.prefs.all(), expected);
+}
+
 TEST(SavedProgress, StarsKeyIsImgAndTheLevel) {
     EXPECT_EQ(keys::starsKey(1), "img1");
     EXPECT_EQ(keys::starsKey(63), "img63");

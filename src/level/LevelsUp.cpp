@@ -72,7 +72,7 @@ void LevelsUp::bind(Binder<LevelsUp>& b) {
 
 void LevelsUp::start() {
     currentLevel = prefs().getInt(keys::kCurrentLevel);
-    maxLevel = prefs().getInt(keys::kMaxLevel);
+    maxLevel = keys::highestUnlocked(prefs());
     Levels();
 }
 
@@ -83,7 +83,7 @@ void LevelsUp::Levels() {
     writeDebugLines(*row);
     if (row->unlockTest == UnlockTest::Reread) {
         currentLevel = prefs().getInt(keys::kCurrentLevel);
-        maxLevel = prefs().getInt(keys::kMaxLevel);
+        maxLevel = keys::highestUnlocked(prefs());
     }
     FinishWall* wall = find<FinishWall>();
     if (wall && row->extraSpawners >= 1) wall->spwner2();

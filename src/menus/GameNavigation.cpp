@@ -44,7 +44,7 @@ void GameNavigation::showTheWays() {
 std::int32_t GameNavigation::nextLevel() const {
     const std::int32_t current = prefs().getInt(keys::kCurrentLevel);
     if (current < 1 || current >= kLastLevel) return 0;
-    return current + 1 <= prefs().getInt(keys::kMaxLevel) ? current + 1 : 0;
+    return current + 1 <= keys::highestUnlocked(prefs()) ? current + 1 : 0;
 }
 
 bool GameNavigation::hasPrevious() const {

@@ -34,7 +34,7 @@ void LevelButton::start() {
 }
 
 void LevelButton::ButtonsInstall() {
-    MaxLevel = prefs().getInt(keys::kMaxLevel);
+    MaxLevel = keys::highestUnlocked(prefs());
     FindButton();
 }
 

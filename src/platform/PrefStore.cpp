@@ -1,6 +1,7 @@
 #include "platform/PrefStore.hpp"
 
 #include <cstdlib>
+#include <iostream>
 #include <utility>
 
 namespace skypop {
@@ -12,15 +13,24 @@ bool PrefStore::has(const std::string& key) const {
 std::int32_t PrefStore::getInt(const std::string& key) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return 0;
-    const auto* number = std::get_if<std::int32_t>(&it->second);
-    return number ? *number : 0;
+    if (const auto* number = std::get_if<std::int32_t>(&it->second)) return *number;
+    tellMistyped(key, "a text where the game keeps a number; it reads as 0");
+    return 0;
 }
 
 std::string PrefStore::getText(const std::string& key) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return {};
-    const auto* text = std::get_if<std::string>(&it->second);
-    return text ? *text : std::string{};
+    if (const auto* text = std::get_if<std::string>(&it->second)) return *text;
+    tellMistyped(key, "a number where the game keeps a text; it reads as the empty text");
+    return {};
+}
+
+// Once a key, on the first read of the other type: the player's "Coin" of '500' reading as 0
+// must not go by without a word.
+void PrefStore::tellMistyped(const std::string& key, const char* what) const {
+    if (!mistypedTold_.insert(key).second) return;
+    std::cerr << "skypop: the saved \"" << key << "\" holds " << what << "\n" << std::flush;
 }
 
 void PrefStore::setInt(const std::string& key, std::int32_t value) {
@@ -33,6 +43,7 @@ void PrefStore::setText(const std::string& key, const std::string& value) {
 
 void PrefStore::set(const std::string& key, PrefValue value) {
     if (unreadable_.erase(key) > 0) values_.erase(key);  // the game's own value replaces it
+    mistypedTold_.erase(key);
     const auto [it, inserted] = values_.try_emplace(key, value);
     if (!inserted) {
         // Components rewrite the same value every frame; that must not cost a transaction.

@@ -20,7 +20,8 @@ public:
     virtual ~PrefStore() = default;
 
     bool has(const std::string& key) const;
-    // A key that holds a text reads as absent for getInt, and the other way round.
+    // A key that holds a text reads as 0 for getInt, and the other way round; the first such
+    // read of a key says so on standard error.
     std::int32_t getInt(const std::string& key) const;
     std::string getText(const std::string& key) const;
     void setInt(const std::string& key, std::int32_t value);
@@ -47,7 +48,9 @@ protected:
 private:
     // Records the key as changed only when its value (or its type) actually differs.
     void set(const std::string& key, PrefValue value);
+    void tellMistyped(const std::string& key, const char* what) const;
     std::map<std::string, PrefValue> changed_;
+    mutable std::set<std::string> mistypedTold_;
 };
 
 // Keeps everything in memory: tests and `--memory`.

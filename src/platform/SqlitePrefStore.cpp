@@ -182,15 +182,30 @@ struct Loaded {
     Values values;
     std::set<std::string> unreadable;  // present, of no kind the game knows
     std::set<std::string> clamped;     // integers beyond 32 bits, read as the nearest one
+    std::set<std::string> oddKeys;     // stored under a key that is no text
+    std::set<std::string> textKeys;    // read from a row whose key is a text
 };
 
 // A row the game could not have written is taken for what it can be and never guessed at: an
 // integer beyond 32 bits reads as the nearest 32-bit one, any other kind of value (a real, a
-// blob, both or neither column set) leaves the key present but unreadable. The row itself stays
-// in the file as it is until the game writes that key.
+// blob, both or neither column set) leaves the key present but unreadable. A key stored as a
+// blob or a number names the key its bytes spell, as skipping it would take saved progress
+// for a first run; a row under the text key, the one the game writes, wins over it. The row
+// itself stays in the file as it is until the game writes that key.
 void readRow(sqlite3_stmt* rows, Loaded& into) {
-    if (sqlite3_column_type(rows, 0) != SQLITE_TEXT) return;  // no key the game could ask for
+    const int keyType = sqlite3_column_type(rows, 0);
+    if (keyType == SQLITE_NULL) return;
     const std::string key = columnText(rows, 0);
+    if (keyType != SQLITE_TEXT) {
+        if (into.textKeys.contains(key)) return;
+        into.oddKeys.insert(key);
+    } else {
+        into.textKeys.insert(key);
+        into.oddKeys.erase(key);
+    }
+    into.values.erase(key);
+    into.unreadable.erase(key);
+    into.clamped.erase(key);
     const int intType = sqlite3_column_type(rows, 1);
     const int textType = sqlite3_column_type(rows, 2);
     if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
@@ -198,10 +213,10 @@ void readRow(sqlite3_stmt* rows, Loaded& into) {
         constexpr sqlite3_int64 kMost = std::numeric_limits<std::int32_t>::max();
         const sqlite3_int64 number = sqlite3_column_int64(rows, 1);
         if (number < kLeast || number > kMost) into.clamped.insert(key);
-        into.values.insert_or_assign(
+        into.values.emplace(
             key, PrefValue{static_cast<std::int32_t>(std::clamp(number, kLeast, kMost))});
     } else if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
-        into.values.insert_or_assign(key, PrefValue{columnText(rows, 2)});
+        into.values.emplace(key, PrefValue{columnText(rows, 2)});
     } else {
         into.unreadable.insert(key);
     }
@@ -312,6 +327,29 @@ int bindRow(sqlite3_stmt* upsert, const std::string& key, const PrefValue& value
     return code;
 }
 
+std::string listed(std::initializer_list<const std::set<std::string>*> sets) {
+    std::string keys;
+    for (const auto* set : sets) {
+        for (const std::string& key : *set) keys += (keys.empty() ? "" : ", ") + key;
+    }
+    return keys;
+}
+
+// Rows the game did not write as they are, said once when the store is read.
+void tellOddRows(const std::filesystem::path& file, const Loaded& loaded) {
+    if (!loaded.clamped.empty() || !loaded.unreadable.empty()) {
+        writeLine("skypop: " + file.string() + " holds saved values out of range or of an " +
+                  "unknown kind (" + listed({&loaded.clamped, &loaded.unreadable}) +
+                  "); they read as the nearest number or as nothing, and stay in the file as "
+                  "they are");
+    }
+    if (!loaded.oddKeys.empty()) {
+        writeLine("skypop: " + file.string() + " holds keys stored as something other than a " +
+                  "text (" + listed({&loaded.oddKeys}) + "); each counts as the key it spells, " +
+                  "and stays in the file as it is");
+    }
+}
+
 }  // namespace
 
 struct SqlitePrefStore::Outcome {
@@ -409,18 +447,10 @@ SqlitePrefStore::Outcome SqlitePrefStore::open() {
         return {Verdict::Unwritable, read.message, read.code, true};
     }
     if (read.verdict != Verdict::Ok) return {read.verdict, read.message, read.code, held};
+    tellOddRows(path_, loaded);
     values_ = std::move(loaded.values);
     unreadable_ = std::move(loaded.unreadable);
     loaded_ = true;
-    if (!loaded.clamped.empty() || !unreadable_.empty()) {
-        std::string keys;
-        for (const auto* set : {&loaded.clamped, &unreadable_}) {
-            for (const std::string& key : *set) keys += (keys.empty() ? "" : ", ") + key;
-        }
-        writeLine("skypop: " + path_.string() + " holds saved values out of range or of an " +
-                  "unknown kind (" + keys + "); they read as the nearest number or as nothing, " +
-                  "and stay in the file as they are");
-    }
     if (held) return {Verdict::Unwritable, "", SQLITE_BUSY, true};
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // SQLite falls back to reading when the file itself is write-protected.
@@ -480,6 +510,7 @@ void SqlitePrefStore::readWithoutWriting() {
         readFile(fileUri(path_), SQLITE_OPEN_URI, loaded).verdict != Verdict::Ok) {
         return;
     }
+    tellOddRows(path_, loaded);
     values_ = std::move(loaded.values);
     unreadable_ = std::move(loaded.unreadable);
     loaded_ = true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/PrefStore.hpp"
 #include "platform/Text.hpp"
 
 namespace skypop::keys {
@@ -22,6 +23,13 @@ inline constexpr const char* kOn = "On";  // sound setting (text)
 // The star rating of a level's latest win: "img" and the level in decimal ("img7").
 inline std::string starsKey(std::int32_t level) {
     return "img" + decimal(level);
+}
+
+// The highest unlocked level: "MaxLevel", but never below 1, so that a lost, mistyped or
+// unreadable value can never lock the first level (and with it every later one) for good.
+inline std::int32_t highestUnlocked(const PrefStore& prefs) {
+    const std::int32_t stored = prefs.getInt(kMaxLevel);
+    return stored < 1 ? 1 : stored;
 }
 
 }  // namespace skypop::keys

@@ -52,15 +52,25 @@ void SaveLoad::showStored() {
     setText(Thunder, prefs().getInt(keys::kThunder));
 }
 
+// A key already saved keeps its value: a store that lost "Coin" (or whose "Coin" could not be
+// read) still holds the player's levels, and a first-run value must never overwrite them.
 void SaveLoad::writeFirstRunValues() {
     PrefStore& p = prefs();
-    p.setText(keys::kOn, "On");
-    p.setInt(keys::kCurrentLevel, 1);
-    p.setInt(keys::kMaxLevel, 1);
-    p.setInt(keys::kCoin, 0);
-    p.setInt(keys::kThunder, 1);
-    p.setInt(keys::kBomb, 1);
-    p.setInt(keys::kRewarded, 0);
+    const auto first = [&p](const char* key, PrefValue value) {
+        if (p.has(key)) return;
+        if (const auto* number = std::get_if<std::int32_t>(&value)) {
+            p.setInt(key, *number);
+        } else {
+            p.setText(key, std::get<std::string>(value));
+        }
+    };
+    first(keys::kOn, std::string("On"));
+    first(keys::kCurrentLevel, 1);
+    first(keys::kMaxLevel, 1);
+    first(keys::kCoin, 0);
+    first(keys::kThunder, 1);
+    first(keys::kBomb, 1);
+    first(keys::kRewarded, 0);
 }
 
 void SaveLoad::storeCoin(std::int32_t coins) {
