@@ -52,6 +52,26 @@ TEST_F(DesktopProgram, WithoutADisplayItSaysSoAndStops) {
     EXPECT_NE(o.err.find("xvfb-run"), std::string::npos) << o.err;
 }
 
+// Options that would quietly mean something else (no script, no recording, the player's own
+// store) stop the program with 2 and say why.
+TEST_F(DesktopProgram, BadOptionsExitWithTwoAndSayWhy) {
+    struct Case {
+        std::string environment, arguments, said;
+    };
+    const Case cases[] = {
+        {"", "--record ''", "--record: expects a file name, not an empty text"},
+        {"", "--script ''", "--script: expects a file name, not an empty text"},
+        {"", "--prefs ''", "--prefs: expects a file name, not an empty text"},
+        {"", "--memory=no", "memory was given a disallowed flag override"},
+        {"", "--stay=no --memory", "stay was given a disallowed flag override"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(c.environment, c.arguments);
+        EXPECT_EQ(o.code, 2) << c.arguments << ": " << o.err;
+        EXPECT_NE(o.err.find(c.said), std::string::npos) << c.arguments << ": " << o.err;
+    }
+}
+
 TEST_F(DesktopProgram, ADriverNamedByTheUserWinsAndItsScreenshotIsACompressedPng) {
     const fs::path shot = dir / "shot.png", script = dir / "script.txt";
     std::ofstream(script) << "load Game\nseconds 2\nscreenshot " << shot.string() << "\n";

@@ -790,6 +790,9 @@ TEST_F(CliTest, BadOptionsExitWithTwoAndSayWhy) {
         {{"--seed", "-1"}, seeds},
         {{"--seed", "4294967296"}, seeds},
         {{"--prefs", ""}, "--prefs: expects a file name, not an empty text"},
+        {{""}, "SCRIPT: expects a file name, not an empty text"},
+        {{"--memory=no"}, "memory was given a disallowed flag override"},
+        {{"--memory=false"}, "memory was given a disallowed flag override"},
         {{"--bogus"}, ""},
         {{"--prefs"}, ""},
         {{"one.txt", "two.txt"}, ""},
@@ -803,6 +806,45 @@ TEST_F(CliTest, BadOptionsExitWithTwoAndSayWhy) {
         EXPECT_TRUE(r.out.empty()) << shown;
     }
     EXPECT_FALSE(fs::exists(dir / "data")) << "a bad option touched the player's store";
+}
+
+// Bad lines against the game itself: each stops the run with its reason, which quotes no more
+// than a few hundred bytes of the line however long it is.
+TEST_F(CliTest, BadLinesAgainstTheGameSayWhyInAFewWords) {
+    const std::string huge(10'000'000, '7');
+    struct Case {
+        std::string script, said;
+    };
+    const Case cases[] = {
+        {"tap-at 0 0", "line 1: no scene is loaded to tap in (load SCENE first)"},
+        {"load Game\nset LevelsUp.Star nonsense",
+         "line 2: LevelsUp.Star expects a sprite id the game draws, not 'nonsense'"},
+        {"jump" + huge, "line 1: unknown command 'jump777"},
+        {"load Game\nset FinishWall.count " + huge,
+         "line 2: FinishWall.count expects a 32-bit integer, not '777"},
+        {"load Game\nset Spawner.spawnspeed " + huge,
+         "line 2: Spawner.spawnspeed expects a number"},
+        {"load Game\nset Spawner.gameState " + huge,
+         "line 2: Spawner.gameState expects true or false"},
+        {"load Game\ncall FinishWall." + huge, "line 2: FinishWall has no operation '777"},
+        {"load Game\nclick " + huge, "line 2: no active button '777"},
+        {"tap-tag " + huge, "line 1: no live object tagged '777"},
+        {"frames " + huge, "line 1: '777"},
+        {"ads fill " + huge, "line 1: ads fill: unknown advert kind '777"},
+        {"ads fill " + huge + " 1", "line 1: ads fill: "},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.script.substr(0, 60);
+        const CliRun r = run({"--memory"}, c.script + "\ndump\n");
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.err.rfind(c.said, 0), 0u) << shown << ": " << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 400u) << shown;
+        EXPECT_TRUE(r.out.empty()) << shown;
+    }
+    // An id the art draws is taken.
+    const CliRun r = run({"--memory"}, "load Game\nset LevelsUp.Star star_unlit\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(jsonLines(r.out).at(0)["components"]["LevelsUp"]["Star"], "star_unlit");
 }
 
 TEST_F(CliTest, HelpSaysWhereTheCommandsAreAndTheCommandListsThem) {

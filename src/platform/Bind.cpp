@@ -119,7 +119,7 @@ Json dump(const Ref<AudioSource>& v) {
 
 std::optional<std::string> parse(std::string_view text, std::int32_t& out) {
     auto value = parseDecimal(text);
-    if (!value) return "expects a 32-bit integer, not '" + std::string(text) + "'";
+    if (!value) return "expects a 32-bit integer, not " + quotedText(text);
     out = *value;
     return std::nullopt;
 }
@@ -131,8 +131,8 @@ template <class F>
 static std::optional<std::string> parseFloating(std::string_view text, F& out) {
     const std::optional<double> value = parseNumberIn(text, -kMostField, kMostField);
     if (!value) {
-        return "expects a number " + rangeText(-kMostField, kMostField) + ", not '" +
-               std::string(text) + "'";
+        return "expects a number " + rangeText(-kMostField, kMostField) + ", not " +
+               quotedText(text);
     }
     out = static_cast<F>(*value);
     return std::nullopt;
@@ -151,7 +151,7 @@ std::optional<std::string> parse(std::string_view text, bool& out) {
     } else if (text == "false") {
         out = false;
     } else {
-        return "expects true or false, not '" + std::string(text) + "'";
+        return "expects true or false, not " + quotedText(text);
     }
     return std::nullopt;
 }

@@ -40,6 +40,7 @@ struct FieldInfo {
     // Parses and stores a value given as text; returns the reason when it cannot.
     std::function<std::optional<std::string>(Component&, std::string_view)> set;
     std::function<void(Component&, const CopyMap&)> remap;  // empty for plain values
+    bool sprite = false;  // holds a sprite id, which names the game's art
 };
 
 struct MethodInfo {
@@ -131,6 +132,7 @@ public:
     Binder& field(std::string name, M T::*member) {
         FieldInfo f;
         f.name = std::move(name);
+        f.sprite = std::is_same_v<M, Sprite>;
         f.dump = [member](const Component& c) {
             return bound::dump(static_cast<const T&>(c).*member);
         };

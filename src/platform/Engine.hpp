@@ -78,6 +78,7 @@ public:
 
     Scene* scene() const { return scene_.get(); }
     std::vector<std::string> sceneNames() const { return scenes_.names(); }
+    bool drawsSprite(std::string_view id) const { return scenes_.drawsSprite(id); }
     double time() const { return time_; }
     double deltaTime() const { return frameDuration_; }
     std::uint64_t frameCount() const { return frame_; }

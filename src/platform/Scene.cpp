@@ -480,4 +480,13 @@ std::vector<std::string> SceneRegistry::names() const {
     return out;
 }
 
+SceneRegistry& SceneRegistry::sprites(std::vector<std::string> ids) {
+    sprites_ = std::move(ids);
+    return *this;
+}
+
+bool SceneRegistry::drawsSprite(std::string_view id) const {
+    return sprites_.empty() || std::find(sprites_.begin(), sprites_.end(), id) != sprites_.end();
+}
+
 }  // namespace skypop

@@ -171,6 +171,9 @@ public:
     int indexOf(std::string_view name) const;
     // Every registered name, by build index.
     std::vector<std::string> names() const;
+    // The sprite ids the game's art draws. Until some are given, any id counts as drawn.
+    SceneRegistry& sprites(std::vector<std::string> ids);
+    bool drawsSprite(std::string_view id) const;
 
 private:
     struct Entry {
@@ -179,6 +182,7 @@ private:
         SceneBuilder build;
     };
     std::vector<Entry> entries_;
+    std::vector<std::string> sprites_;
 };
 
 template <class T>

@@ -153,6 +153,15 @@ std::string generalNumber(double value) {
     return text;
 }
 
+std::string quotedText(std::string_view text) {
+    constexpr std::size_t kMostQuoted = 200;
+    if (text.size() <= kMostQuoted) return "'" + std::string(text) + "'";
+    std::size_t end = kMostQuoted;
+    // Back over UTF-8 continuation bytes, so the cut falls between two letters.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return "'" + std::string(text.substr(0, end)) + "...'";
+}
+
 std::int32_t clampedAdd(std::int32_t a, std::int32_t b) {
     const std::int64_t sum = std::int64_t{a} + b;
     if (sum > std::numeric_limits<std::int32_t>::max())

@@ -40,6 +40,10 @@ double floatDecimal(float value);
 // and the others that are no number read "NaN", "Infinity" and "-Infinity".
 std::string generalNumber(double value);
 
+// `text` in single quotes for a message about it, cut after its first 200 bytes (at a whole
+// letter, with "..." in place of the rest), so a huge bad line is never echoed whole.
+std::string quotedText(std::string_view text);
+
 // Sums of coins and counts stay inside the 32-bit range instead of overflowing.
 std::int32_t clampedAdd(std::int32_t a, std::int32_t b);
 

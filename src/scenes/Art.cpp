@@ -762,6 +762,31 @@ std::optional<Rgba> balloonColour(std::string_view id) {
     return std::nullopt;
 }
 
+using Draw = void (*)(Canvas&);
+constexpr std::array<std::pair<std::string_view, Draw>, 21> kArt{{
+    {"coin", drawCoin},
+    {"icon_coin", drawCoin},
+    {"credit", drawCredit},
+    {"bomb_effect", drawExplosion},
+    {"thunder_effect", drawThunder},
+    {"spark", drawSpark},
+    {"ring", drawRing},
+    {"sky", drawSky},
+    {"menu_sky", drawSky},
+    {"panel", [](Canvas& c) { drawPanel(c); }},
+    {"card", drawCard},
+    {"button", [](Canvas& c) { drawButton(c, false); }},
+    {"button_pressed", [](Canvas& c) { drawButton(c, true); }},
+    {"wall", drawWall},
+    {"star_lit", [](Canvas& c) { drawStar(c, true); }},
+    {"star_unlit", [](Canvas& c) { drawStar(c, false); }},
+    {"lock", drawLock},
+    {"level_locked", drawLevelLocked},
+    {"tick", drawTick},
+    {"icon_bomb", drawBombIcon},
+    {"icon_thunder", drawThunderIcon},
+}};
+
 Picture drawSprite(std::string_view id, int width, int height) {
     Canvas c(width, height);
     for (const BalloonKind& kind : kBalloons) {
@@ -770,37 +795,19 @@ Picture drawSprite(std::string_view id, int width, int height) {
             return c.finish();
         }
     }
-    using Draw = void (*)(Canvas&);
-    static constexpr std::array<std::pair<std::string_view, Draw>, 22> kArt{{
-        {"coin", drawCoin},
-        {"icon_coin", drawCoin},
-        {"credit", drawCredit},
-        {"bomb_effect", drawExplosion},
-        {"thunder_effect", drawThunder},
-        {"spark", drawSpark},
-        {"ring", drawRing},
-        {"sky", drawSky},
-        {"menu_sky", drawSky},
-        {"panel", [](Canvas& c) { drawPanel(c); }},
-        {"card", drawCard},
-        {"button", [](Canvas& c) { drawButton(c, false); }},
-        {"button_pressed", [](Canvas& c) { drawButton(c, true); }},
-        {"wall", drawWall},
-        {"star_lit", [](Canvas& c) { drawStar(c, true); }},
-        {"star_unlit", [](Canvas& c) { drawStar(c, false); }},
-        {"lock", drawLock},
-        {"level_locked", drawLevelLocked},
-        {"tick", drawTick},
-        {"icon_bomb", drawBombIcon},
-        {"icon_thunder", drawThunderIcon},
-        {"", drawNeutral},
-    }};
     Draw draw = drawNeutral;
     for (const auto& [name, fn] : kArt) {
         if (name == id) draw = fn;
     }
     draw(c);
     return c.finish();
+}
+
+std::vector<std::string> spriteIds() {
+    std::vector<std::string> ids;
+    for (const BalloonKind& kind : kBalloons) ids.emplace_back(kind.id);
+    for (const auto& [name, draw] : kArt) ids.emplace_back(name);
+    return ids;
 }
 
 Picture drawAppIcon(int size, bool maskable) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct Picture {
 // icon_coin, icon_bomb, icon_thunder, spark, ring. Any other id is a neutral rounded
 // rectangle. A size below one pixel is drawn as one pixel.
 Picture drawSprite(std::string_view id, int width, int height);
+// Every id above.
+std::vector<std::string> spriteIds();
 
 // The home-screen icon: two balloons on the sky, `size` pixels square. A maskable one keeps
 // its balloons inside the middle four fifths, which every launcher's mask leaves whole.

@@ -1,5 +1,6 @@
 #include "scenes/Scenes.hpp"
 
+#include "scenes/Art.hpp"
 #include "scenes/Clips.hpp"
 #include "scenes/EndlessScene.hpp"
 #include "scenes/GameClasses.hpp"
@@ -14,6 +15,7 @@ SceneRegistry gameScenes() {
     scenes.add("Menu", 0, buildMenuScene);
     scenes.add("Game", 1, buildGameScene);
     scenes.add("Endless-Scene", 2, buildEndlessScene);
+    scenes.sprites(spriteIds());
     return scenes;
 }
 

@@ -48,9 +48,11 @@ struct Options {
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"Skypop's headless driver: runs a script of commands, prints JSON lines."};
     app.footer(skypop::kCommandsHint);
+    // A flag is given or not: `--memory=no` would otherwise play into the player's own store.
+    app.option_defaults()->disable_flag_override();
     auto* prefs = app.add_option("--prefs", o.prefsFile, "SQLite store to use")
                       ->type_name("FILE")
-                      ->check(skypop::checkPrefsFile);
+                      ->check(skypop::checkFileName);
     auto* memory = app.add_flag("--memory", o.memory, "keep the store in memory only");
     prefs->excludes(memory);
     app.add_option("--seed", o.seed, "seed of the random generator")
@@ -61,7 +63,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         ->check(skypop::checkFrameRate);
     app.add_option("--ads", o.ads, "simulated ad network mode")
         ->check(CLI::IsMember({"manual", "auto"}));
-    app.add_option("SCRIPT", o.script, "script to run (default: standard input)");
+    app.add_option("SCRIPT", o.script, "script to run (default: standard input)")
+        ->check(skypop::checkFileName);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -31,17 +31,21 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o)
     CLI::App app{"Skypop: pop the balloons before they escape through the top."};
     std::string ads = "auto";
     std::string windowed;
+    // A flag is given or not: `--memory=no` would otherwise play into the player's own store.
+    app.option_defaults()->disable_flag_override();
     app.add_option("--script", o.script, "run driver commands from FILE (plus: screenshot FILE)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(checkFileName);
     app.add_flag("--stay", o.stay, "keep the window open when the script has ended");
     app.add_option("--record", o.record,
                    "write the game to FILE as a driver script as it is played, and its final "
                    "dump to FILE.dump.json")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(checkFileName);
     app.footer(kCommandsHint);
     auto* prefs = app.add_option("--prefs", o.prefsFile, "SQLite store to use")
                       ->type_name("FILE")
-                      ->check(checkPrefsFile);
+                      ->check(checkFileName);
     auto* memory = app.add_flag("--memory", o.memory, "keep the store in memory only");
     prefs->excludes(memory);
     app.add_option("--seed", o.seed, "seed of the random generator")

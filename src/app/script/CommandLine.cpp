@@ -23,7 +23,7 @@ std::string checkSeed(const std::string& text) {
     return "expects a seed " + rangeText(0, 4294967295.0) + ", not '" + text + "'";
 }
 
-std::string checkPrefsFile(const std::string& text) {
+std::string checkFileName(const std::string& text) {
     return text.empty() ? "expects a file name, not an empty text" : std::string{};
 }
 

@@ -14,8 +14,9 @@ inline constexpr double kMostFrameRate = 1000;
 
 std::string checkFrameRate(const std::string& text);
 std::string checkSeed(const std::string& text);
-// An empty name would quietly mean the player's own store.
-std::string checkPrefsFile(const std::string& text);
+// A file name: an empty one would quietly mean something else (the player's own store, no
+// script, no recording).
+std::string checkFileName(const std::string& text);
 
 // Opens the script at `file` into `in`; returns why it cannot be read.
 std::optional<std::string> openScript(const std::string& file, std::ifstream& in);

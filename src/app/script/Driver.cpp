@@ -55,10 +55,6 @@ std::vector<std::string_view> words(std::string_view s) {
     return out;
 }
 
-std::string quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
-}
-
 std::string usage(std::string_view form) {
     return "usage: " + std::string(form);
 }
@@ -77,7 +73,7 @@ std::optional<std::uint64_t> parseCount(std::string_view s) {
 }
 
 Result notA(std::string_view what, std::string_view text) {
-    return quoted(text) + " is not " + std::string(what);
+    return quotedText(text) + " is not " + std::string(what);
 }
 
 // A world coordinate, or why the text is none.
@@ -93,10 +89,10 @@ Result resolveClass(std::string_view target, std::string_view form, const ClassI
                     std::string_view& member) {
     const auto dot = target.find('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size()) {
-        return "expects " + std::string(form) + ", not " + quoted(target);
+        return "expects " + std::string(form) + ", not " + quotedText(target);
     }
     cls = ClassDB::byName(target.substr(0, dot));
-    if (!cls) return "unknown class " + quoted(target.substr(0, dot));
+    if (!cls) return "unknown class " + quotedText(target.substr(0, dot));
     member = target.substr(dot + 1);
     return std::nullopt;
 }
@@ -191,7 +187,7 @@ Result Driver::run(std::string_view line) {
     const auto [name, args] = firstWord(withoutComment(line));
     if (name.empty()) return std::nullopt;
     const auto it = commands_.find(name);
-    if (it == commands_.end()) return "unknown command " + quoted(name) + " (help lists them)";
+    if (it == commands_.end()) return "unknown command " + quotedText(name) + " (help lists them)";
     return it->second.run(args);
 }
 
@@ -236,7 +232,7 @@ Driver::Output Driver::printTo(std::ostream& out) {
 Result Driver::load(std::string_view args) {
     const auto w = words(args);
     if (w.size() != 1) return usage("load SCENE");
-    if (!engine_.loadScene(w[0])) return "unknown scene " + quoted(w[0]);
+    if (!engine_.loadScene(w[0])) return "unknown scene " + quotedText(w[0]);
     runFrames(1);  // the load ends the frame: the scene is built and started
     return std::nullopt;
 }
@@ -286,7 +282,7 @@ Result Driver::tapTag(std::string_view args) {
     if (w.size() != 1) return usage("tap-tag TAG");
     const Scene* scene = engine_.scene();
     const auto tagged = scene ? scene->findWithTag(w[0]) : std::vector<GameObject*>{};
-    if (tagged.empty()) return "no live object tagged " + quoted(w[0]);
+    if (tagged.empty()) return "no live object tagged " + quotedText(w[0]);
     recordFrameLine("tap-tag", w[0]);
     engine_.tapObject(tagged.front()->id());
     runFrames(1);
@@ -299,6 +295,7 @@ Result Driver::tapAt(std::string_view args) {
     Vec2 point;
     if (Result error = parseCoordinate(w[0], point.x)) return error;
     if (Result error = parseCoordinate(w[1], point.y)) return error;
+    if (!engine_.scene()) return "no scene is loaded to tap in (load SCENE first)";
     engine_.tapWorld(point);
     runFrames(1);
     return std::nullopt;
@@ -307,7 +304,7 @@ Result Driver::tapAt(std::string_view args) {
 Result Driver::click(std::string_view name) {
     if (name.empty()) return usage("click NAME");
     if (!engine_.scene() || !engine_.scene()->findButton(name)) {
-        return "no active button " + quoted(name);
+        return "no active button " + quotedText(name);
     }
     recordFrameLine("click", name);
     engine_.click(std::string(name));
@@ -322,7 +319,7 @@ Result Driver::call(std::string_view args) {
     std::string_view op;
     if (Result error = resolveClass(target, "Class.Op", cls, op)) return error;
     const MethodInfo* method = cls->method(op);
-    if (!method) return cls->name + " has no operation " + quoted(op);
+    if (!method) return cls->name + " has no operation " + quotedText(op);
     const auto w = words(rest);
     std::int32_t arg = 0;
     if (method->takesInt) {
@@ -347,9 +344,14 @@ Result Driver::set(std::string_view args) {
     std::string_view name;
     if (Result error = resolveClass(target, "Class.field", cls, name)) return error;
     const FieldInfo* field = cls->field(name);
-    if (!field) return cls->name + " has no field " + quoted(name);
+    if (!field) return cls->name + " has no field " + quotedText(name);
     Component* c = engine_.scene() ? engine_.scene()->find(*cls) : nullptr;
     if (!c) return noInstance(*cls);
+    // Any other id would be drawn as a blank stand-in.
+    if (field->sprite && !engine_.drawsSprite(value)) {
+        return std::string(target) + " expects a sprite id the game draws, not " +
+               quotedText(value);
+    }
     if (Result error = field->set(*c, value)) return std::string(target) + " " + *error;
     recordLine("set", args);
     return std::nullopt;

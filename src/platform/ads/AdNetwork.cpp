@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/InputListener.hpp"
+#include "platform/Text.hpp"
 
 #ifndef SKYPOP_THREADS
 #error "the build says whether there are threads: SKYPOP_THREADS 1 or 0"
@@ -104,8 +105,7 @@ std::optional<AdNetwork::Kinds> AdNetwork::parseKinds(std::string_view word) {
 
 namespace {
 std::string unknownKind(std::string_view word) {
-    return "unknown advert kind '" + std::string(word) +
-           "' (banner, interstitial, rewarded or all)";
+    return "unknown advert kind " + quotedText(word) + " (banner, interstitial, rewarded or all)";
 }
 }  // namespace
 
@@ -126,7 +126,7 @@ void AdNetwork::forEachAdvert(Kinds kinds, Visit&& visit) {
 
 std::optional<std::string> AdNetwork::checkPlace(Kinds kinds, std::string_view kind, int place) {
     if (kinds.banner + kinds.interstitial + kinds.rewarded != 1) {
-        return "a place names one advert of one kind, not of '" + std::string(kind) + "'";
+        return "a place names one advert of one kind, not of " + quotedText(kind);
     }
     int count = 0;
     forEachAdvert(kinds, [&count](auto&, AdKind, int) { ++count; });
