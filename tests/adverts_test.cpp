@@ -421,35 +421,53 @@ TEST(PlaySceneAdverts, TheTopBannerCoversNoControl) {
 
 // A full-screen advert takes the game's focus as a phone's does: a run in progress pauses
 // behind it, so no balloon escapes (and costs coins) while the player cannot see the field,
-// and stays paused for the player to resume once it has closed.
-TEST(PlaySceneAdverts, ATimedInterstitialPausesTheRunningEndlessRun) {
-    Endless g;
-    g.load();
-    g.engine.ads().fill("interstitial");
-    ASSERT_TRUE(playRuns(g.scene()));
-    for (int i = 0; i < 180 * 60 && !g.engine.ads().onScreen(); ++i) g.step();
-    ASSERT_EQ(g.engine.ads().onScreen(), AdKind::Interstitial);
-    g.step();
-    EXPECT_FALSE(playRuns(g.scene()));
-    EXPECT_EQ(g.the<MenuManager>().txtPause->text, "<>");
-    g.engine.ads().close();
-    g.step(2);
-    EXPECT_FALSE(playRuns(g.scene()));
-    g.click("Pause");
-    EXPECT_TRUE(playRuns(g.scene()));
-}
-
-TEST(PlaySceneAdverts, APausedRunStaysPausedThroughAnAdvert) {
-    Endless g;
-    g.load();
-    g.click("Pause");
-    ASSERT_FALSE(playRuns(g.scene()));
-    g.engine.ads().fill("interstitial");
-    g.the<AdsInterstitial>().ShowInterstitial();
-    g.step();
-    g.engine.ads().close();
-    g.step(2);
-    EXPECT_FALSE(playRuns(g.scene()));  // the focus's return resumes nothing
+// and runs again on the frame after the advert closes. A game that was not running when the
+// advert came (paused by the player, by the quit question, by a lost focus, or over) stays as
+// it was; a focus lost and regained behind the advert changes nothing.
+TEST(PlaySceneAdverts, AnAdvertThatPausedARunningGameResumesItAsItCloses) {
+    struct Case {
+        const char* what;
+        std::string open;    // up to the moment the advert comes
+        const char* show;    // brings the advert on screen
+        const char* during;  // while it shows
+        bool resumes;
+    };
+    const std::string endless = "load Endless-Scene\nseconds 2\n";
+    const char* timed = "ads fill interstitial\nset AdsInterstitial.reklamBelirmeAni 0\nframes 2";
+    const std::string level16 =
+        "prefs set CurrentLevel int 16\nprefs set MaxLevel int 16\nload Game\nseconds 2\n";
+    const Case cases[] = {
+        {"a running endless run", endless, timed, "", true},
+        {"focus lost and regained behind it", endless, timed,
+         "app focus-lost\nframes 1\napp focus-regained\nframes 1\n", true},
+        {"paused by the player", endless + "click Pause\n", timed, "", false},
+        {"the quit question open", endless + "click Quit\n", timed, "", false},
+        {"paused by a lost focus", endless + "app focus-lost\nframes 1\n", timed, "", false},
+        {"a won level", level16,
+         "ads fill interstitial\nset FinishWall.clickCount 100\ncall LevelsUp.Levels\nframes 1", "",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Driven run = drive(c.open + "dump\n" + c.show + "\ndump\n" + c.during +
+                                 "dump\nads close\ndump\nframes 1\ndump\nseconds 1\ndump\n");
+        ASSERT_EQ(run.code, 0) << run.errors;
+        ASSERT_EQ(run.printed.size(), 6u);
+        auto runs = [&](std::size_t i) {
+            return run.printed[i]["components"]["Spawner"]["gameState"].get<bool>();
+        };
+        const bool ranBefore = runs(0);
+        EXPECT_EQ(run.printed[1]["ads"]["onScreen"], "interstitial");
+        EXPECT_FALSE(runs(1)) << "paused behind the advert";
+        EXPECT_FALSE(runs(2)) << "still paused while it shows";
+        EXPECT_EQ(run.printed[3]["ads"]["onScreen"], nullptr);
+        EXPECT_FALSE(runs(3)) << "the game hears of the close in the next frame";
+        EXPECT_EQ(runs(4), c.resumes) << "the frame after the close";
+        EXPECT_EQ(runs(5), c.resumes);
+        if (c.resumes) EXPECT_TRUE(ranBefore);
+        const Json& menu = run.printed[5]["components"]["MenuManager"];
+        EXPECT_EQ(menu["txtPause"]["text"], c.resumes ? "||" : "<>");
+    }
 }
 
 // ---------------------------------------------------------------- rewarded video

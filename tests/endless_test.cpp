@@ -349,8 +349,7 @@ TEST(EndlessScene, WhilePlayDoesNotRunTheClockAndTheStoredBestStandStill) {
         {"the quit question", "", "click Quit", "click Stay"},
         {"focus lost", "", "app focus-lost", "click Pause"},
         {"an interstitial", "",
-         "ads fill interstitial\nset AdsInterstitial.reklamBelirmeAni 0\nframes 2",
-         "ads close\nframes 1\nclick Pause"},
+         "ads fill interstitial\nset AdsInterstitial.reklamBelirmeAni 0\nframes 2", "ads close"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include "level/Spawner.hpp"
 #include "menus/Sounds.hpp"
 #include "platform/PrefStore.hpp"
+#include "platform/ads/AdNetwork.hpp"
 #include "progress/Keys.hpp"
 
 namespace skypop {
@@ -18,6 +19,7 @@ void MenuManager::bind(Binder<MenuManager>& b) {
         .field("txtCurrentLevel", &MenuManager::txtCurrentLevel)
         .field("attemptOver", &MenuManager::attemptOver)
         .field("pausedForQuestion", &MenuManager::pausedForQuestion)
+        .field("pausedForAdvert", &MenuManager::pausedForAdvert)
         .method("Pause", &MenuManager::Pause)
         .method("gameover", &MenuManager::gameover)
         .method("menu", &MenuManager::menu)
@@ -32,10 +34,17 @@ void MenuManager::start() {
     }
 }
 
+// A full-screen advert takes the focus while it shows, and gives it back as it closes: the run
+// it paused goes on by itself then, as the player did not choose to stop. A focus lost to the
+// player's own doings resumes nothing when it comes back.
 void MenuManager::onApplicationEvent(AppEvent event) {
+    const bool advertShows = ads().onScreen().has_value();
     switch (event) {
         case AppEvent::FocusLost:
-            if (playRuns(scene())) Pause();
+            if (playRuns(scene())) {
+                Pause();
+                pausedForAdvert = advertShows;
+            }
             break;
         case AppEvent::Back:
             if (const GameObject* panel = PnlGameClose.get(); panel && panel->activeInHierarchy()) {
@@ -45,6 +54,10 @@ void MenuManager::onApplicationEvent(AppEvent event) {
             }
             break;
         case AppEvent::FocusRegained:
+            if (pausedForAdvert && !advertShows) {
+                pausedForAdvert = false;
+                if (!playRuns(scene())) Pause();
+            }
             break;
     }
 }
@@ -52,6 +65,7 @@ void MenuManager::onApplicationEvent(AppEvent event) {
 void MenuManager::Pause() {
     Spawner* flag = find<Spawner>();
     if (!flag) return;
+    pausedForAdvert = false;  // whoever toggles now decides, not the advert
     if (!attemptOver) {
         flag->gameState = !flag->gameState;
         Sounds* sounds = find<Sounds>();

@@ -18,7 +18,8 @@ public:
 
     void start() override;
     // Losing focus pauses a running game; back opens the quit panel, or closes it when open.
-    // Focus coming back resumes nothing: the player resumes when he is ready.
+    // Focus coming back resumes nothing (the player resumes when he is ready), unless it was a
+    // full-screen advert that took it and paused a running game.
     void onApplicationEvent(AppEvent event) override;
     // Flips the run flag, unless the attempt is over; hides the quit panel.
     void Pause();
@@ -38,6 +39,8 @@ private:
     bool attemptOver = false;
     // The quit panel paused a running game and resumes it when it closes.
     bool pausedForQuestion = false;
+    // A full-screen advert paused a running game and its close resumes it.
+    bool pausedForAdvert = false;
 };
 
 }  // namespace skypop
