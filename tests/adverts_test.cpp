@@ -828,8 +828,10 @@ TEST(MenuAdverts, ABottomBannerAndTheVideoWithItsButtonAndLabelsOnTheSecondPage)
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(m.onVideoPage(c->object())) << c->object().name();
     }
-    EXPECT_EQ(video.btnreklam->onClick,
-              std::vector<std::string>{"AdsRewarded.ShowRewardBasedVideo"});
+    // The menu's answer (no credit, no video yet) comes first, then the video.
+    EXPECT_EQ(
+        video.btnreklam->onClick,
+        (std::vector<std::string>{"MenuAnswers.WatchVideo", "AdsRewarded.ShowRewardBasedVideo"}));
 }
 
 TEST(MenuAdverts, EachTurnToTheVideoPageStartsTheVideoAgain) {

@@ -83,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         SpriteCase{"icon_coin", 40, 40, false}, SpriteCase{"icon_bomb", 40, 40, false},
         SpriteCase{"icon_thunder", 40, 40, false}, SpriteCase{"sky", 320, 180, true},
         SpriteCase{"panel", 300, 200, true}, SpriteCase{"button", 240, 90, true},
-        SpriteCase{"button_pressed", 240, 90, true}, SpriteCase{"wall", 300, 30, true},
-        SpriteCase{"menu_sky", 320, 180, true}, SpriteCase{"card", 200, 260, true},
-        SpriteCase{"level_locked", 150, 150, true}, SpriteCase{"tick", 64, 64, false},
-        SpriteCase{"no such sprite", 50, 30, true}));
+        SpriteCase{"button_pressed", 240, 90, true}, SpriteCase{"button_off", 240, 90, true},
+        SpriteCase{"wall", 300, 30, true}, SpriteCase{"menu_sky", 320, 180, true},
+        SpriteCase{"card", 200, 260, true}, SpriteCase{"level_locked", 150, 150, true},
+        SpriteCase{"tick", 64, 64, false}, SpriteCase{"no such sprite", 50, 30, true}));
 
 TEST(Art, FiveBalloonsOfClearlyDifferentColours) {
     const char* ids[] = {"balloon_red", "balloon_blue", "balloon_green", "balloon_yellow",

@@ -55,11 +55,11 @@ const Look kLooks[] = {
     {"Game",
      "load Game\nseconds 5\ntap-tag Enemy\ndump\n",
      {{"txtCurrentLevel", "1"}, {"txtPause", "||"}, {"Level title", "LEVEL"}}},
-    // A paused endless run: the clock stands still, the best time shows as stored.
+    // An endless run: the clock runs, the best time shows as stored.
     {"Endless-Scene",
      "prefs set minutes int 2\nprefs set seconds int 5\nload Endless-Scene\nseconds 5\n"
-     "tap-tag Enemy\nclick Pause\nseconds 1\ndump\n",
-     {{"textTime", "00:05"}, {"textBestTime", "2:5"}, {"txtPause", "<>"}, {"BombCount", "1"}}},
+     "tap-tag Enemy\nseconds 1\ndump\n",
+     {{"textTime", "00:06"}, {"textBestTime", "2:5"}, {"txtPause", "||"}, {"BombCount", "1"}}},
 };
 
 bool onPath(const std::string& program) {
@@ -504,6 +504,7 @@ TEST_F(WindowTest, LevelOneIsWonByClickingTheDrawnBalloonsAndNextGoesOn) {
     window.send("load Game");
     winByClicking(window, dir);
     if (HasFatalFailure()) return;
+    window.send("seconds 2");  // the stars come one by one
     window.send("screenshot " + won.string());
     const std::string untilWon = window.script();
     window.send("click Pnlvictorius next");

@@ -763,7 +763,7 @@ std::optional<Rgba> balloonColour(std::string_view id) {
 }
 
 using Draw = void (*)(Canvas&);
-constexpr std::array<std::pair<std::string_view, Draw>, 21> kArt{{
+constexpr std::array<std::pair<std::string_view, Draw>, 22> kArt{{
     {"coin", drawCoin},
     {"icon_coin", drawCoin},
     {"credit", drawCredit},
@@ -777,6 +777,8 @@ constexpr std::array<std::pair<std::string_view, Draw>, 21> kArt{{
     {"card", drawCard},
     {"button", [](Canvas& c) { drawButton(c, false); }},
     {"button_pressed", [](Canvas& c) { drawButton(c, true); }},
+    // A button whose press can do nothing now (a price out of reach): grey, not orange.
+    {"button_off", [](Canvas& c) { drawButton(c, false, kSlate); }},
     {"wall", drawWall},
     {"star_lit", [](Canvas& c) { drawStar(c, true); }},
     {"star_unlit", [](Canvas& c) { drawStar(c, false); }},

@@ -2,6 +2,8 @@
 
 #include "ads/AdsInterstitial.hpp"
 #include "endless/BallonControl4Endless.hpp"
+#include "endless/BestTimeNotice.hpp"
+#include "endless/EarnMarks.hpp"
 #include "endless/FinishWallEndless.hpp"
 #include "level/Spawner.hpp"
 #include "scenes/AdUnits.hpp"
@@ -30,10 +32,22 @@ void buildSpawner(Scene& s, const play::Balloons& balloons) {
 void buildWall(Scene& s) {
     auto& wall = play::topWall(s, "FinishWallEndless").add<FinishWallEndless>();
     wall.textTime =
-        &play::badge(s, "Time", "TIME", "textTime", {{830, play::kBarTop + 66}, {280, 112}});
+        &play::badge(s, "Time", "TIME", "textTime", {{830, play::kBarTop + 72}, {280, 130}});
     wall.textTime->text = "00:00";  // until the first frame's step
     wall.textBestTime =
-        &play::badge(s, "Best", "BEST", "textBestTime", {{1110, play::kBarTop + 66}, {240, 112}});
+        &play::badge(s, "Best", "BEST", "textBestTime", {{1110, play::kBarTop + 72}, {240, 130}});
+    auto& notice = s.create("BestTimeNotice").add<BestTimeNotice>();
+    notice.best = wall.textBestTime;
+    notice.text =
+        &kit::label(s, "New best", "New best time!", {{960, play::kBarTop + 200}, {900, 90}}, 72);
+    notice.text->colour = {255, 214, 90, 255};
+}
+
+// A coin on every balloon whose pop pays, over the balloon.
+void buildEarnMarks(Scene& s) {
+    GameObject& coin = kit::spriteTemplate(s, "Earn mark", "coin", {0.7f, 0.7f});
+    coin.get<SpriteRenderer>()->order = 1;
+    s.create("EarnMarks").add<EarnMarks>().mark = &coin;
 }
 
 void buildTimedInterstitial(Scene& s) {
@@ -50,9 +64,11 @@ void buildEndlessScene(Scene& s) {
     common::buildSounds(s);
     const play::Drops drops = play::buildDrops(s);
     buildSpawner(s, play::buildBalloons<BallonControl4Endless>(s, drops));
+    play::buildPauseScreen(s);
     play::buildWalletAndPowerUps(s, drops);
     MenuManager& menu = play::buildMenu(s);
     buildWall(s);
+    buildEarnMarks(s);
     play::buildBottomWall(s);
     play::buildQuitPanel(s, menu);
 }

@@ -8,7 +8,9 @@
 #include "level/Spawner.hpp"
 #include "level/Spawner4Levels.hpp"
 #include "menus/GameNavigation.hpp"
+#include "menus/LevelGoal.hpp"
 #include "menus/MenuManager.hpp"
+#include "menus/StarReveal.hpp"
 #include "scenes/AdUnits.hpp"
 #include "scenes/CommonParts.hpp"
 #include "scenes/PlayInterface.hpp"
@@ -26,12 +28,24 @@ GameObject& levelSpawner(Scene& s, std::string name, float x, const play::Balloo
     return o;
 }
 
-// The level's number in a badge at the top centre, and the attempt's progress under it.
+// The level's number in a badge at the top centre.
 void buildLevelBadge(Scene& s, MenuManager& menu) {
     menu.txtCurrentLevel = &play::badge(s, "Level", "LEVEL", "txtCurrentLevel",
-                                        {{960, play::kBarTop + 66}, {250, 112}});
+                                        {{960, play::kBarTop + 72}, {250, 130}});
+}
+
+// The attempt's progress under the level's badge, made after the outcome panels so that it
+// reads over their veil: the outcome's box starts below it. The level's goal comes under it
+// as the level opens.
+constexpr float kProgressY = play::kBarTop + 166;
+constexpr float kOutcomeTop = kProgressY + 40;
+
+void buildProgress(Scene& s) {
     s.create("AttemptProgress").add<AttemptProgress>().text =
-        &kit::label(s, "Progress", "", {{960, play::kBarTop + 152}, {700, 50}}, 36);
+        &kit::label(s, "Progress", "", {{960, kProgressY}, {900, 56}}, 44);
+    Label& goal = kit::label(s, "Goal", "", {{960, kProgressY + 90}, {1400, 70}}, 54);
+    goal.colour = {255, 232, 140, 255};
+    s.create("LevelGoal").add<LevelGoal>().text = &goal;
 }
 
 // The way on from an attempt, the same on both outcome panels: replay and menu in the middle,
@@ -42,16 +56,22 @@ struct NavigationRow {
     GameObject* next;
 };
 
+// The outcome's box, clear of the progress line above it and of the power-ups below.
+constexpr Rect kOutcomeBox{{960, kOutcomeTop + 310}, {1040, 620}};
+constexpr float outcomeY(float fromTop) {
+    return kOutcomeTop + fromTop;
+}
+
 NavigationRow navigationRow(Scene& s, GameObject& panel) {
     const std::string& n = panel.name();
-    auto at = [](float x, float width) { return Rect{{x, 700}, {width, 110}}; };
+    auto at = [](float x, float width) { return Rect{{x, outcomeY(470)}, {width, 110}}; };
     NavigationRow row{};
     row.previous = &kit::textButton(s, n + " previous", "\u25C0", at(550, 130),
                                     {"GameNavigation.PreLevel"}, &panel, 56)
                         .object();
     kit::textButton(s, n + " replay", "Replay", at(835, 228), {"GameNavigation.ReturnGame"}, &panel,
-                    40);
-    kit::textButton(s, n + " menu", "Menu", at(1085, 228), {"MenuManager.menu"}, &panel, 40);
+                    44);
+    kit::textButton(s, n + " menu", "Menu", at(1085, 228), {"MenuManager.menu"}, &panel, 44);
     row.next = &kit::textButton(s, n + " next", "\u25B6", at(1370, 130),
                                 {"GameNavigation.NextLevel"}, &panel, 56)
                     .object();
@@ -59,10 +79,12 @@ NavigationRow navigationRow(Scene& s, GameObject& panel) {
 }
 
 GameObject& outcomePanel(Scene& s, std::string name, std::string title, std::string note) {
-    GameObject& panel = kit::modalPanel(s, std::move(name), {{960, 540}, {1040, 620}}, false);
-    kit::label(s, panel.name() + " title", std::move(title), {{960, 320}, {900, 110}}, 80, &panel);
+    GameObject& panel = kit::modalPanel(s, std::move(name), kOutcomeBox, false);
+    kit::label(s, panel.name() + " title", std::move(title), {{960, outcomeY(90)}, {900, 110}}, 80,
+               &panel);
     if (!note.empty()) {
-        kit::label(s, panel.name() + " note", std::move(note), {{960, 480}, {900, 60}}, 44, &panel);
+        kit::label(s, panel.name() + " note", std::move(note), {{960, outcomeY(250)}, {900, 60}},
+                   44, &panel);
     }
     return panel;
 }
@@ -79,12 +101,18 @@ void buildNavigation(Scene& s, GameObject& victory, GameObject& gameOver) {
 
 void buildLevelsUp(Scene& s, GameObject& victoryPanel) {
     auto& levels = s.create("LevelsUp").add<LevelsUp>();
-    const Rect stars[] = {
-        {{760, 500}, {170, 170}}, {{960, 475}, {200, 200}}, {{1160, 500}, {170, 170}}};
+    const Rect stars[] = {{{760, outcomeY(270)}, {170, 170}},
+                          {{960, outcomeY(245)}, {200, 200}},
+                          {{1160, outcomeY(270)}, {170, 170}}};
     levels.star1 = &kit::button(s, "star1", "star_unlit", stars[0], {}, &victoryPanel);
     levels.star2 = &kit::button(s, "star2", "star_unlit", stars[1], {}, &victoryPanel);
     levels.star3 = &kit::button(s, "star3", "star_unlit", stars[2], {}, &victoryPanel);
     levels.Star = {"star_lit"};
+    auto& reveal = s.create("StarReveal").add<StarReveal>();
+    reveal.panel = &victoryPanel;
+    reveal.star1 = levels.star1->object().get<Layout>();
+    reveal.star2 = levels.star2->object().get<Layout>();
+    reveal.star3 = levels.star3->object().get<Layout>();
 }
 
 void buildWalls(Scene& s, GameObject& victory, GameObject& gameOver, GameObject& spawner2,
@@ -112,6 +140,7 @@ void buildGameScene(Scene& s) {
     GameObject& spawner2 = levelSpawner(s, "Spawner2", -1, balloons).setActive(false);
     GameObject& spawner3 = levelSpawner(s, "Spawner3", 1, balloons).setActive(false);
 
+    play::buildPauseScreen(s);
     play::buildWalletAndPowerUps(s, drops);
     MenuManager& menu = play::buildMenu(s);
     buildLevelBadge(s, menu);
@@ -121,6 +150,7 @@ void buildGameScene(Scene& s) {
     buildLevelsUp(s, victory);
     buildNavigation(s, victory, gameOver);
     buildWalls(s, victory, gameOver, spawner2, spawner3);
+    buildProgress(s);
     play::buildQuitPanel(s, menu);
 }
 

@@ -8,6 +8,7 @@
 #include "menus/DropDown.hpp"
 #include "menus/LevelButton.hpp"
 #include "menus/MainMenuManager.hpp"
+#include "menus/MenuAnswers.hpp"
 #include "platform/Camera.hpp"
 #include "progress/SaveLoad.hpp"
 #include "progress/Shop.hpp"
@@ -49,11 +50,14 @@ GameObject& screenPanel(Scene& s, std::string name, const std::string& back,
     return panel;
 }
 
-// The arrows either side that turn a list's pages.
+// The arrows either side that turn a list's pages; drawn disabled at the list's two ends.
 void pageArrows(Scene& s, const std::string& list, GameObject& panel, const std::string& pre,
-                const std::string& next) {
-    kit::textButton(s, list + " previous", "\u25C0", kPrevious, {op(pre)}, &panel, 72);
-    kit::textButton(s, list + " next", "\u25B6", kNext, {op(next)}, &panel, 72);
+                const std::string& next, MenuAnswers& answers, GameObject& first,
+                GameObject& last) {
+    Button& previous =
+        kit::textButton(s, list + " previous", "\u25C0", kPrevious, {op(pre)}, &panel, 72);
+    Button& following = kit::textButton(s, list + " next", "\u25B6", kNext, {op(next)}, &panel, 72);
+    answers.lists.push_back({&first, &last, &previous, &following});
 }
 
 // A page of a list, with its title: a plain object under the list's panel, shown and hidden
@@ -104,19 +108,20 @@ void starPlaces(Scene& s, GameObject& button, int level, Vec2 tile) {
 void levelButton(Scene& s, GameObject& page, int level, int slot) {
     const Vec2 at{kFirstColumnX + float(slot % kColumns) * kColumnPitch,
                   kFirstRowY + float(slot / kColumns) * kRowPitch};
+    // A locked level's button says which level opens it.
     Button& b = kit::button(s, decimal(level), "button", {at, kTileSize},
-                            {"LevelButton.OnButtonClick"}, &page);
-    // A little above the middle: a locked button's padlock sits in its lower right corner.
+                            {"LevelButton.OnButtonClick", "MenuAnswers.LockedLevel"}, &page);
+    // In the upper part: a locked button's padlock sits in its lower right corner, under the
+    // digits of a two-digit number.
     kit::label(s, "Level " + decimal(level) + " number", decimal(level),
-               {{at.x, at.y - 12}, {kTileSize.x, 100}}, 64, &b.object());
+               {{at.x, at.y - 22}, {kTileSize.x, 90}}, 60, &b.object());
     starPlaces(s, b.object(), level, at);
 }
 
-void buildLevelList(Scene& s, MainMenuManager& menu) {
+void buildLevelList(Scene& s, MainMenuManager& menu, MenuAnswers& answers) {
     GameObject& list = s.create("pnllevel");
     kit::panel(s, "Levels badge", {{960, 84}, {640, 130}}, "panel", true, &list);
     kit::textButton(s, "Levels back", "Back", kBack, {op("PnlLevelClose")}, &list, 56);
-    pageArrows(s, "Levels", list, "LevelListPre", "LevelListNext");
 
     GameObject& pages = s.create("Level pages", &list);
     std::array<GameObject*, 3> made{};
@@ -128,6 +133,7 @@ void buildLevelList(Scene& s, MainMenuManager& menu) {
         for (int slot = 0; slot < kLevelsPerPage; ++slot) levelButton(s, pg, first + slot, slot);
         made[std::size_t(p)] = &pg;
     }
+    pageArrows(s, "Levels", list, "LevelListPre", "LevelListNext", answers, *made[0], *made[2]);
     menu.pnllevel = &list;
     menu.pnlLvl1 = made[0];
     menu.pnlLvl2 = made[1];
@@ -167,6 +173,9 @@ void buildMainPanel(Scene& s, MainMenuManager& menu) {
     kit::textButton(s, "Shop", "Shop", {{785, 880}, {330, 150}}, {op("PnlShop")}, &main, 56);
     kit::textButton(s, "Inventory", "Inventory", {{1135, 880}, {330, 150}}, {op("PnlEnvanter")},
                     &main, 50);
+    // How to play lies in the settings: this opens them with it unfolding.
+    kit::textButton(s, "Help", "?", {{1385, 84}, {144, 144}},
+                    {op("pnlSettingOn"), "MenuAnswers.HowToPlay"}, &main, 72);
     kit::textButton(s, "Settings", "Settings", {{1600, 84}, {260, 144}}, {op("pnlSettingOn")},
                     &main, 46);
     kit::textButton(s, "Quit", "Quit", {{1830, 84}, {160, 144}}, {op("GameClosePnlOn")}, &main, 46);
@@ -181,29 +190,36 @@ struct ShopPage {
 };
 
 void offerCard(Scene& s, GameObject& page, const std::string& item, const std::string& iconId,
-               const std::string& buy, shop::Offer offer, float x) {
+               const std::string& buy, shop::Offer offer, float x, MenuAnswers& answers) {
     const std::string name = item + " x" + decimal(offer.adet);
     kit::panel(s, name + " card", {{x, kCardY}, kCardSize}, "card", true, &page);
     kit::icon(s, name + " icon", iconId, {{x, 460}, {150, 150}}, &page);
     caption(s, name + " amount", "x" + decimal(offer.adet), {{x, 580}, {300, 80}}, 68, page);
+    // A purchase out of reach says how many coins it lacks; its price shows it beforehand.
     Button& b = kit::button(s, name, "button", {{x, 735}, {300, 144}},
-                            {"SaveLoad." + buy + " " + decimal(offer.adet)}, &page);
+                            {"MenuAnswers.Purchase " + decimal(offer.price),
+                             "SaveLoad." + buy + " " + decimal(offer.adet)},
+                            &page);
     kit::icon(s, name + " coin", "icon_coin", {{x - 85, 731}, {64, 64}}, &b.object());
-    caption(s, name + " price", decimal(offer.price), {{x + 32, 731}, {200, 80}}, 56, b.object());
+    Label& price = caption(s, name + " price", decimal(offer.price), {{x + 32, 731}, {200, 80}}, 56,
+                           b.object());
+    answers.prices.push_back({&b, &price, offer.price});
 }
 
 ShopPage shopPage(Scene& s, GameObject& shop, int number, const std::string& item,
                   const std::string& title, const std::string& iconId, const std::string& buy,
-                  const std::array<shop::Offer, 3>& offers) {
+                  const std::array<shop::Offer, 3>& offers, MenuAnswers& answers) {
     GameObject& p = page(s, "shopPnl" + decimal(number), shop, number == 1, title);
     for (std::size_t i = 0; i < offers.size(); ++i) {
-        offerCard(s, p, item, iconId, buy, offers[i], kCardX[i]);
+        offerCard(s, p, item, iconId, buy, offers[i], kCardX[i], answers);
     }
-    caption(s, item + " owned title", "You have", {{820, 892}, {240, 60}}, 44, p,
+    // "You have 12" centred as one line: the words end and the count begins where a
+    // two-digit count puts the middle of the whole line on the middle of the box.
+    caption(s, item + " owned title", "You have", {{917, 892}, {240, 60}}, 44, p,
             Label::Align::Right);
     // The first-run count, until the wallet shows the stored one.
     Label& owned =
-        caption(s, item + " owned", "1", {{1060, 892}, {200, 60}}, 44, p, Label::Align::Left);
+        caption(s, item + " owned", "1", {{1151, 892}, {200, 60}}, 44, p, Label::Align::Left);
     return {&p, &owned};
 }
 
@@ -213,13 +229,14 @@ struct Owned {
     Label* thunders;
 };
 
-Owned buildShop(Scene& s, MainMenuManager& menu) {
+Owned buildShop(Scene& s, MainMenuManager& menu, MenuAnswers& answers) {
     GameObject& shop = screenPanel(s, "pnlShop", "Shop back", "PnlCloseShop");
     const ShopPage bombs =
-        shopPage(s, shop, 1, "Bomb", "Bombs", "icon_bomb", "GetBomb", shop::kBombOffers);
+        shopPage(s, shop, 1, "Bomb", "Bombs", "icon_bomb", "GetBomb", shop::kBombOffers, answers);
     const ShopPage thunders = shopPage(s, shop, 2, "Thunder", "Thunders", "icon_thunder",
-                                       "GetThunder", shop::kThunderOffers);
-    pageArrows(s, "Shop", shop, "ShopListPre", "ShopListNext");
+                                       "GetThunder", shop::kThunderOffers, answers);
+    pageArrows(s, "Shop", shop, "ShopListPre", "ShopListNext", answers, *bombs.page,
+               *thunders.page);
     menu.pnlShop = &shop;
     menu.shopPnl1 = bombs.page;
     menu.shopPnl2 = thunders.page;
@@ -239,20 +256,27 @@ Label& itemCard(Scene& s, GameObject& page, const std::string& name, const std::
 // The rewarded video lives on an object of its own, active from the scene's start, so that
 // the scene starts it once and each turn to its page starts it again. Its button, its status
 // line and the two labels it writes after a reward (the credits left and the coins paid,
-// the page's own) are on the video's page.
-void buildRewardedVideo(Scene& s, MainMenuManager& menu, GameObject& page) {
+// the page's own) are on the video's page. The status line and the record of the coins paid
+// keep the video's own words for the driver and are not drawn: the player reads them in
+// plain words on the two lines of MenuAnswers.
+void buildRewardedVideo(Scene& s, MainMenuManager& menu, GameObject& page, MenuAnswers& answers) {
     auto& video = s.create("AdsRewarded").add<AdsRewarded>();
     video.Rewarded_ID = adunits::kRewardedVideo;
-    video.btnreklam = &kit::textButton(s, "btnreklam", "Watch video", {{1160, 700}, {460, 130}},
-                                       {"AdsRewarded.ShowRewardBasedVideo"}, &page, 56);
-    Label& status = caption(s, "log", "", {{960, 892}, {1380, 50}}, 30, page);
-    status.colour = {190, 205, 240, 255};  // quieter than the page's own words
+    video.btnreklam =
+        &kit::textButton(s, "btnreklam", "Watch video", {{1160, 712}, {460, 130}},
+                         {"MenuAnswers.WatchVideo", "AdsRewarded.ShowRewardBasedVideo"}, &page, 56);
+    Label& status = caption(s, "log", "", {{960, 892}, {1380, 50}}, 42, page);
+    status.drawn = false;
     video.log = &status;
     video.txtearnmoney = menu.txtEarnMoney;
     video.rewardedcount2 = menu.EnvanterCountRewarded2;
+    Label& plain = caption(s, "Video status", "", {{1160, 608}, {780, 60}}, 44, page);
+    plain.colour = {190, 215, 255, 255};
+    answers.videoStatus = &plain;
+    answers.paidRecord = menu.txtEarnMoney;
 }
 
-void buildInventory(Scene& s, MainMenuManager& menu) {
+void buildInventory(Scene& s, MainMenuManager& menu, MenuAnswers& answers) {
     GameObject& inventory = screenPanel(s, "pnlEnvanter", "Inventory back", "PnlCloseEnvanter");
     GameObject& items = page(s, "EnvanterPnl1", inventory, true, "Your items");
     menu.EnvanterCountBomb = &itemCard(s, items, "EnvanterCountBomb", "icon_bomb", "Bombs", 560);
@@ -270,22 +294,38 @@ void buildInventory(Scene& s, MainMenuManager& menu) {
     const char* lines[] = {"Pop balloons to find credits.", "A credit buys one short video,",
                            "a video pays 5 to 49 coins."};
     for (int i = 0; i < 3; ++i) {
-        caption(s, "Video note " + decimal(i + 1), lines[i], {{1160, 420 + 56.0f * i}, {780, 56}},
-                38, video);
+        caption(s, "Video note " + decimal(i + 1), lines[i], {{1160, 400 + 58.0f * i}, {780, 56}},
+                42, video);
     }
-    Label& message = caption(s, "txtEarnMoney", "", {{1160, 800}, {760, 70}}, 52, video);
-    message.colour = {255, 222, 110, 255};
+    Label& message = caption(s, "txtEarnMoney", "", {{1160, 822}, {760, 70}}, 52, video);
+    message.drawn = false;
     menu.txtEarnMoney = &message;
-    pageArrows(s, "Inventory", inventory, "EnvanterListPre", "EnvanterListNext");
+    Label& paid = caption(s, "Video paid", "", {{1160, 822}, {760, 70}}, 52, video);
+    paid.colour = {255, 222, 110, 255};
+    answers.videoPaid = &paid;
+    pageArrows(s, "Inventory", inventory, "EnvanterListPre", "EnvanterListNext", answers, items,
+               video);
     menu.pnlEnvanter = &inventory;
     menu.EnvanterPnl1 = &items;
     menu.EnvanterPnl2 = &video;
-    buildRewardedVideo(s, menu, video);
+    buildRewardedVideo(s, menu, video, answers);
+}
+
+// --- The answer to a press that changes nothing: a strip above the banner, over every panel;
+// presses go through it to what lies below.
+
+void buildAnswer(Scene& s, MenuAnswers& answers) {
+    GameObject& strip = kit::panel(s, "Answer", {{960, 948}, {1500, 84}}, "panel");
+    strip.get<Image>()->blocksTaps = false;
+    Label& text = caption(s, "Answer text", "", {{960, 945}, {1460, 70}}, 46, strip);
+    text.colour = {255, 226, 120, 255};
+    answers.answer = &strip;
+    answers.answerText = &text;
 }
 
 // --- Endless mode, the settings and the quit question.
 
-void buildEndless(Scene& s, MainMenuManager& menu) {
+void buildEndless(Scene& s, MainMenuManager& menu, MenuAnswers& answers) {
     GameObject& endless = screenPanel(s, "PnlPEndless", "Endless back", "PnlplayEndlessOff");
     caption(s, "Endless title", "Endless mode", {{960, kTitleY}, {1200, 100}}, 80, endless);
     const char* lines[] = {"Balloons keep coming and never stop.",
@@ -294,6 +334,9 @@ void buildEndless(Scene& s, MainMenuManager& menu) {
         caption(s, "Endless note " + decimal(i + 1), lines[i], {{960, 400 + 66.0f * i}, {1200, 60}},
                 46, endless);
     }
+    Label& best = caption(s, "Endless best", "", {{960, 628}, {1200, 64}}, 52, endless);
+    best.colour = {255, 222, 110, 255};
+    answers.bestTime = &best;
     kit::icon(s, "Endless balloon left", "balloon_green", {{560, 770}, {120, 150}}, &endless);
     kit::icon(s, "Endless balloon right", "balloon_red", {{1360, 770}, {120, 150}}, &endless);
     kit::textButton(s, "Endless play", "Play", {{960, 780}, {520, 170}}, {op("playEndless")},
@@ -320,8 +363,8 @@ void buildHowToPlay(Scene& s, GameObject& settings) {
                            "Popped balloons may drop coins and power-ups.",
                            "Win a level to unlock the next one."};
     for (int i = 0; i < 3; ++i) {
-        caption(s, "How to play " + decimal(i + 1), lines[i], {{960, 738 + 70.0f * i}, {1240, 60}},
-                40, container);
+        caption(s, "How to play " + decimal(i + 1), lines[i], {{960, 738 + 70.0f * i}, {1260, 60}},
+                42, container);
     }
 }
 
@@ -342,14 +385,16 @@ void buildMenuScene(Scene& s) {
     s.create("AdsBannerBottom").add<AdsBannerBottom>().bannerid = adunits::kBottomBanner;
     auto& menu = s.create("MainMenuManager").add<MainMenuManager>();
     common::buildSounds(s);
-    // Drawn in the order made: the level list lowest, the coins over everything.
-    buildLevelList(s, menu);
+    auto& answers = s.create("MenuAnswers").add<MenuAnswers>();
+    // Drawn in the order made: the level list lowest, the answers and the coins over everything.
+    buildLevelList(s, menu, answers);
     buildMainPanel(s, menu);
-    const Owned owned = buildShop(s, menu);
-    buildInventory(s, menu);
-    buildEndless(s, menu);
+    const Owned owned = buildShop(s, menu, answers);
+    buildInventory(s, menu, answers);
+    buildEndless(s, menu, answers);
     buildSettings(s, menu);
     menu.PnlGameClose = &common::buildQuitPanel(s, "MainMenuManager", screen());
+    buildAnswer(s, answers);
     SaveLoad& wallet = common::buildWallet(s);
     wallet.Bomb = owned.bombs;
     wallet.Thunder = owned.thunders;

@@ -3,6 +3,7 @@
 #include "ads/Banner.hpp"
 #include "level/FinishButtom.hpp"
 #include "menus/MenuManager.hpp"
+#include "menus/PauseScreen.hpp"
 #include "pickups/Fall.hpp"
 #include "pickups/PowerUpEffect.hpp"
 #include "pickups/RewardedBonus.hpp"
@@ -102,6 +103,20 @@ MenuManager& buildMenu(Scene& s) {
     return menu;
 }
 
+void buildPauseScreen(Scene& s) {
+    GameObject& panel = kit::modalPanel(s, "PnlPaused", {{960, 580}, {960, 480}}, false);
+    kit::label(s, "Paused title", "Paused", {{960, 430}, {800, 110}}, 90, &panel);
+    Label& reason = kit::label(s, "Paused reason", "", {{960, 530}, {900, 64}}, 46, &panel);
+    reason.colour = {255, 226, 140, 255};
+    kit::textButton(s, "Resume", "Resume", {{820, 680}, {320, 144}}, {"MenuManager.Pause"}, &panel,
+                    56);
+    kit::textButton(s, "Paused menu", "Menu", {{1120, 680}, {240, 144}}, {"MenuManager.menu"},
+                    &panel, 56);
+    auto& screen = s.create("PauseScreen").add<PauseScreen>();
+    screen.panel = &panel;
+    screen.reason = &reason;
+}
+
 void buildQuitPanel(Scene& s, MenuManager& menu) {
     menu.PnlGameClose = &common::buildQuitPanel(s, "MenuManager", kit::veil());
 }
@@ -111,9 +126,9 @@ Label& badge(Scene& s, const std::string& name, std::string title, std::string v
     GameObject& panel = kit::panel(s, name + " badge", rect, "panel");
     const float width = rect.size.x - 10;
     kit::label(s, name + " title", std::move(title),
-               {{rect.centre.x, rect.centre.y - 32}, {width, 40}}, 30, &panel);
+               {{rect.centre.x, rect.centre.y - 34}, {width, 46}}, 42, &panel);
     return kit::label(s, std::move(valueName), "",
-                      {{rect.centre.x, rect.centre.y + 16}, {width, 70}}, 64, &panel);
+                      {{rect.centre.x, rect.centre.y + 20}, {width, 70}}, 64, &panel);
 }
 
 }  // namespace skypop::play

@@ -88,6 +88,9 @@ void buildWalletAndPowerUps(Scene& s, const Drops& drops);
 // The top right controls (menu, pause, quit); the returned menu's txtCurrentLevel is left
 // for the scene to place.
 MenuManager& buildMenu(Scene& s);
+// The pause's veil over the field, with a button that resumes; shown while play is paused.
+// Made before the top bar and the power-ups, which stay over it and can still be pressed.
+void buildPauseScreen(Scene& s);
 // The quit panel over the dimmed field, which asks before quitting. Built last, it lies over
 // everything else.
 void buildQuitPanel(Scene& s, MenuManager& menu);

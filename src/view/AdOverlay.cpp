@@ -13,9 +13,10 @@ namespace {
 constexpr Vec2 kCanvasCentre{camera::kCanvasWidth / 2, camera::kCanvasHeight / 2};
 constexpr Vec2 kCardSize{1240, 760};
 constexpr Vec2 kClose{1500, 215};
-constexpr float kCloseSize = 96;
-// The close button takes presses a little beyond what is drawn of it.
-constexpr float kCloseReach = kCloseSize * 1.3f;
+constexpr float kCloseSize = 124;
+// The close button takes presses well beyond what is drawn of it: as wide as a fingertip
+// (48 CSS px) on a phone held across, whose 293 CSS px show the 1080 units of the canvas.
+constexpr float kCloseReach = 180;
 // What the video's reward says it is; the game pays by its own rules.
 constexpr const char* kRewardType = "coins";
 constexpr double kRewardAmount = 10;
@@ -103,27 +104,27 @@ void AdOverlay::addBanners(DrawList& list, const AdNetwork& ads) {
         list.fill(s, {250, 250, 252, 245});
         list.fill(at({c.x, edge}, {s.w, 6}), {255, 138, 31, 255});
         const float left = c.x - 480;  // the creative: 960 units wide, centred
-        list.fill(at({left + 40, c.y}, {56, 34}), {255, 196, 0, 255});
-        list.text("Ad", at({left + 40, c.y}, {56, 34}), style(24, {40, 40, 40, 255}, true, false));
-        list.sprite("balloon_red", at({left + 110, c.y}, {52, 66}));
-        list.sprite("balloon_blue", at({left + 160, c.y + 6}, {46, 58}));
-        list.text("Test advert: more balloons, more fun!", at({c.x + 90, c.y}, {780, 80}),
-                  style(30, {30, 40, 70, 255}, true, false));
+        list.fill(at({left + 40, c.y}, {72, 50}), {255, 196, 0, 255});
+        list.text("Ad", at({left + 40, c.y}, {72, 50}), style(42, {40, 40, 40, 255}, true, false));
+        list.sprite("balloon_red", at({left + 124, c.y}, {52, 66}));
+        list.sprite("balloon_blue", at({left + 174, c.y + 6}, {46, 58}));
+        list.text("More balloons, more fun!", at({c.x + 90, c.y}, {780, 80}),
+                  style(42, {30, 40, 70, 255}, true, false));
     }
 }
 
 void AdOverlay::addClose(DrawList& list) {
     list.sprite("spark", at(kClose, {kCloseReach, kCloseReach}), {0, 0, 0, 120});
     list.sprite("button", at(kClose, {kCloseSize, kCloseSize}));
-    list.text("X", at({kClose.x, kClose.y - 4}, {kCloseSize, kCloseSize}), style(48));
+    list.text("X", at({kClose.x, kClose.y - 4}, {kCloseSize, kCloseSize}), style(56));
 }
 
 void AdOverlay::addInterstitial(DrawList& list) {
     list.fill(CanvasRect::canvas(), {8, 12, 30, 205});
     list.sprite("panel", at(kCanvasCentre, kCardSize));
     list.text("Test Advert", at({960, 300}, {1000, 110}), style(80));
-    list.text("A full-screen advert from the simulated network", at({960, 400}, {1100, 60}),
-              style(34, {200, 215, 255, 255}, false));
+    list.text("A full-screen advert of the test network", at({960, 400}, {1100, 60}),
+              style(42, {200, 215, 255, 255}, false));
     const char* balloons[] = {"balloon_red", "balloon_yellow", "balloon_green", "balloon_blue",
                               "balloon_purple"};
     for (int i = 0; i < 5; ++i) {
@@ -131,7 +132,7 @@ void AdOverlay::addInterstitial(DrawList& list) {
         list.sprite(balloons[i], at({x, y}, {110, 140}));
     }
     list.text("Close it with the X", at({960, 790}, {1000, 60}),
-              style(32, {255, 214, 120, 255}, false));
+              style(42, {255, 214, 120, 255}, false));
     addClose(list);
 }
 

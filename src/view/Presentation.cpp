@@ -6,6 +6,7 @@ namespace skypop {
 
 void Presentation::observe(Engine& engine) {
     bursts_.observe(engine);
+    coins_.observe(engine);
     adverts_.update(engine.ads(), engine.time());
 }
 
@@ -15,6 +16,7 @@ const DrawList& Presentation::frame(const Engine& engine) {
         scene_view::addField(*scene, list_);
         bursts_.add(list_, engine.time());
         scene_view::addInterface(*scene, list_);
+        coins_.add(list_, engine.time());
     } else {
         list_.fill(CanvasRect::canvas(), scene_view::kCanvasColour);
     }

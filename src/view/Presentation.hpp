@@ -6,6 +6,7 @@
 
 #include "platform/Engine.hpp"
 #include "view/AdOverlay.hpp"
+#include "view/CoinFloats.hpp"
 #include "view/DrawList.hpp"
 #include "view/PopBursts.hpp"
 
@@ -14,7 +15,7 @@ namespace skypop {
 class Presentation {
 public:
     // After each frame the engine has stepped (twice for one frame is harmless): the bursts
-    // of what it popped or cleared, the rewarded video's countdown.
+    // of what it popped or cleared, the coins it paid, the rewarded video's countdown.
     void observe(Engine& engine);
     // The frame's draw list: the field (canvas colour, backdrop, world), the bursts, the
     // interface, the adverts and their hit boxes. Valid until the next call.
@@ -27,9 +28,11 @@ public:
     void back(Engine& engine);
 
     const PopBursts& bursts() const { return bursts_; }
+    const CoinFloats& coinFloats() const { return coins_; }
 
 private:
     PopBursts bursts_;
+    CoinFloats coins_;
     AdOverlay adverts_;
     DrawList list_;
     bool pressTaken_ = false;  // the advert took the press, so it takes the release too

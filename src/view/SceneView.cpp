@@ -19,6 +19,7 @@ constexpr const char* kButtonPressed = "button_pressed";
 constexpr float kPressedSink = 0.068f;
 // A control that cannot be pressed is drawn this much darker.
 constexpr float kInactiveShade = 0.7f;
+constexpr float kInactiveAlpha = 0.55f;
 // Other art looks pressed by shrinking this much on each side and darkening.
 constexpr float kPressedInset = 0.03f;
 constexpr float kPressedShade = 0.82f;
@@ -60,11 +61,25 @@ Rgba shade(Rgba c, float by) {
     return {std::uint8_t(c.r * by), std::uint8_t(c.g * by), std::uint8_t(c.b * by), c.a};
 }
 
+// A control that cannot be pressed also lets the sky show through a little.
+Rgba faded(Rgba c) {
+    return {c.r, c.g, c.b, std::uint8_t(c.a * kInactiveAlpha)};
+}
+
 const Button* pressedAncestor(const GameObject& o) {
     for (const GameObject* a = o.parent(); a; a = a->parent()) {
         if (const Button* b = a->get<Button>(); b && b->pressed) return b;
     }
     return nullptr;
+}
+
+// The text on a button that cannot be pressed is shaded with it.
+bool onDisabledButton(const GameObject& o, const Button* own) {
+    if (own) return !own->interactable;
+    for (const GameObject* a = o.parent(); a; a = a->parent()) {
+        if (const Button* b = a->get<Button>()) return !b->interactable;
+    }
+    return false;
 }
 
 std::optional<Placed> placed(const GameObject& object, const Parts& parts) {
@@ -105,7 +120,7 @@ void addButton(const Parts& parts, const Placed& at, DrawList& list) {
     Rgba tint = parts.image ? parts.image->tint : Rgba{};
     const Sprite& sprite = button.image.empty() && parts.image ? parts.image->sprite : button.image;
     if (sprite.empty()) return;
-    if (!button.interactable) tint = shade(tint, kInactiveShade);
+    if (!button.interactable) tint = faded(shade(tint, kInactiveShade));
     if (!button.pressed) {
         list.sprite(sprite.id, at.rect, tint);
     } else if (sprite.id == kButton) {
@@ -132,7 +147,8 @@ void addLabel(const GameObject& object, const Parts& parts, const Placed& at, Dr
     }
     TextStyle style;
     style.size = label.fontSize * at.scaleY;
-    style.colour = label.colour;
+    style.colour =
+        onDisabledButton(object, own) ? faded(shade(label.colour, kInactiveShade)) : label.colour;
     style.align = label.align;
     style.bold = label.fontSize >= 30;
     list.text(label.text, rect, style);
