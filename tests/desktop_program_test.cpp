@@ -53,8 +53,9 @@ TEST_F(DesktopProgram, WithoutADisplayItSaysSoAndStops) {
 }
 
 // Options that would quietly mean something else (no script, no recording, the player's own
-// store) stop the program with 2 and say why.
+// store), and a recording that cannot be written, stop the program with 2 and say why.
 TEST_F(DesktopProgram, BadOptionsExitWithTwoAndSayWhy) {
+    const std::string shown = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software";
     struct Case {
         std::string environment, arguments, said;
     };
@@ -64,12 +65,15 @@ TEST_F(DesktopProgram, BadOptionsExitWithTwoAndSayWhy) {
         {"", "--prefs ''", "--prefs: expects a file name, not an empty text"},
         {"", "--memory=no", "memory was given a disallowed flag override"},
         {"", "--stay=no --memory", "stay was given a disallowed flag override"},
+        {shown, "--memory --ads manual --script /dev/null --record /dev/full",
+         "skypop: cannot write the recording '/dev/full'"},
     };
     for (const Case& c : cases) {
         const Outcome o = run(c.environment, c.arguments);
         EXPECT_EQ(o.code, 2) << c.arguments << ": " << o.err;
         EXPECT_NE(o.err.find(c.said), std::string::npos) << c.arguments << ": " << o.err;
     }
+    EXPECT_FALSE(fs::exists("/dev/full.dump.json"));
 }
 
 TEST_F(DesktopProgram, ADriverNamedByTheUserWinsAndItsScreenshotIsACompressedPng) {
@@ -86,6 +90,67 @@ TEST_F(DesktopProgram, ADriverNamedByTheUserWinsAndItsScreenshotIsACompressedPng
     ASSERT_EQ(std::system(identify.c_str()), 0);
     EXPECT_EQ(readAll(size), "1280 720");
     EXPECT_LT(fs::file_size(shot), 1280u * 720u * 3u / 10u) << "a tenth of the raw pixels at most";
+}
+
+// A recording is never written over the store, the script or what SQLite keeps beside either,
+// however the path is spelt; the program stops before it has touched any of them.
+TEST_F(DesktopProgram, ARecordingIsNeverWrittenOverTheStoreOrTheScript) {
+    const fs::path store = dir / "prefs.sqlite", script = dir / "script.txt";
+    const fs::path data = dir / "data", player = data / "skypop" / "prefs.sqlite";
+    fs::create_directories(player.parent_path());
+    for (const fs::path& file : {store, fs::path(store.native() + "-wal"), script, player}) {
+        std::ofstream(file) << "kept " << file.filename().string() << "\n";
+    }
+    fs::create_symlink(store, dir / "link.sqlite");
+    fs::create_hard_link(script, dir / "hard.txt");
+    const std::string prefs = "--prefs '" + store.string() + "' ";
+    const std::string scripted = "--memory --script '" + script.string() + "' ";
+    struct Case {
+        std::string arguments, over;
+    };
+    const Case cases[] = {
+        {prefs + "--record '" + store.string() + "'", "the store"},
+        {prefs + "--record '" + store.string() + "-wal'", "the store"},
+        {prefs + "--record '" + store.string() + "-journal'", "the store"},
+        {prefs + "--record '" + (dir / "link.sqlite").string() + "'", "the store"},
+        {prefs + "--record '" + (dir / "x" / ".." / "prefs.sqlite-shm").string() + "'",
+         "the store"},
+        {"--prefs '" + (dir / "game.txt.dump.json").string() + "' --record '" +
+             (dir / "game.txt").string() + "'",
+         "the store"},
+        {"--record '" + player.string() + "'", "the store"},
+        {scripted + "--record '" + script.string() + "'", "the script"},
+        {scripted + "--record '" + (dir / "hard.txt").string() + "'", "the script"},
+        {scripted + "--record '" + (dir / "." / "script.txt").string() + "'", "the script"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run("XDG_DATA_HOME='" + data.string() + "'", c.arguments);
+        EXPECT_EQ(o.code, 2) << c.arguments << ": " << o.err;
+        EXPECT_NE(o.err.find("would write over " + c.over), std::string::npos)
+            << c.arguments << ": " << o.err;
+    }
+    for (const fs::path& file : {store, fs::path(store.native() + "-wal"), script, player}) {
+        EXPECT_EQ(readAll(file), "kept " + file.filename().string() + "\n") << file;
+    }
+    EXPECT_FALSE(fs::exists(store.native() + "-journal"));
+    EXPECT_FALSE(fs::exists(dir / "game.txt"));
+}
+
+// A recording that lost its recording line still replays in the window into a store of its own.
+TEST_F(DesktopProgram, ARecordingWithoutItsRecordingLineLeavesThePlayersStoreAlone) {
+    const fs::path recording = dir / "game.txt", data = dir / "data";
+    std::ofstream(recording) << "# Skypop recording: replay it with skypop-cli FILE (README.md, "
+                                "\"Recordings\").\n"
+                             << "prefs set Coin int 0\nprefs set MaxLevel int 1\nload Menu\n"
+                             << "frames 5\n";
+    const Outcome o = run("XDG_DATA_HOME='" + data.string() +
+                              "' SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software",
+                          "--ads manual --windowed 640x360 --script '" + recording.string() + "'");
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.err.find("line 2: the recording does not open with its recording line"),
+              std::string::npos)
+        << o.err;
+    EXPECT_FALSE(fs::exists(data)) << "the replay opened the player's store";
 }
 
 // A file size limit below what the sound library writes (here SDL's disk driver, as the sound

@@ -534,9 +534,10 @@ TEST(DriverBadLines, StopTheRunAndNameTheLine) {
         {"recording seed 1 frame-rate 60 ads sometimes", 1,
          "'sometimes' is not an ad network mode"},
         {"load Menu\nrecording seed 1 frame-rate 60 ads auto", 2,
-         "recording comes first, before any frame has run"},
+         "recording comes first, before any other line"},
         {"prefs set Coin int 3\nrecording seed 1 frame-rate 60 ads auto", 2,
-         "a recording starts from a store of its own"},
+         "recording comes first, before any other line"},
+        {"tap-at 0 0", 1, "no scene is loaded to tap in (load SCENE first)"},
         {"dump all", 1, "usage: dump"},
         {"log more", 1, "usage: log"},
     };

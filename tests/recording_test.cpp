@@ -31,6 +31,7 @@
 #include "platform/Camera.hpp"
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
+#include "platform/PrefStore.hpp"
 #include "scenes/Scenes.hpp"
 #include "view/Presentation.hpp"
 
@@ -586,6 +587,142 @@ TEST_F(ReplayCli, ARecordingFromAStoreWithProgressStartsFromThatProgress) {
     EXPECT_EQ(refused.code, 2);
     EXPECT_NE(refused.err.find("a recording starts from a store of its own"), std::string::npos)
         << refused.err;
+}
+
+// The lines of `text`, each with its line break.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line;
+    return text;
+}
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The first-run values, as a fresh game holds them: the opening of its recording sets them all.
+const std::map<std::string, PrefValue> kFirstRun = {
+    {"Coin", 0},     {"Bomb", 1},         {"Thunder", 1},           {"Rewarded", 0},
+    {"MaxLevel", 1}, {"CurrentLevel", 1}, {"On", std::string("On")}};
+
+// However its opening was lost, moved or cut, a recording replays into a store of its own:
+// the player's store (500 coins, level 7 unlocked) keeps every byte.
+TEST_F(ReplayCli, ARecordingWhoseOpeningIsDamagedNeverTouchesThePlayersStore) {
+    ASSERT_EQ(
+        cli("'" +
+            write("player.txt", "prefs set Coin int 500\nprefs set MaxLevel int 7\n").string() +
+            "'")
+            .code,
+        0);
+    const fs::path store = dir / "data" / "skypop" / "prefs.sqlite";
+    const std::string before = bytesOf(store);
+    ASSERT_FALSE(before.empty());
+
+    const auto [text, dump] = recordLevelPlay(kFirstRun);
+    const std::vector<std::string> lines = linesOf(text);
+    ASSERT_TRUE(lines.at(0).starts_with("# Skypop recording")) << text;
+    ASSERT_TRUE(lines.at(2).starts_with("recording ")) << text;
+    ASSERT_TRUE(lines.at(3).starts_with("prefs set ")) << text;
+    const auto without = [&lines](std::size_t from, std::size_t count) {
+        std::vector<std::string> kept = lines;
+        kept.erase(kept.begin() + std::ptrdiff_t(from),
+                   kept.begin() + std::ptrdiff_t(from + count));
+        return kept;
+    };
+    const auto moved = [&](std::size_t to) {
+        std::vector<std::string> kept = without(2, 1);
+        kept.insert(kept.begin() + std::ptrdiff_t(to), lines[2]);
+        return joined(kept);
+    };
+    const std::size_t afterKeys = 2 + kFirstRun.size();
+    struct Case {
+        std::string what, text;
+        bool dumpBeside = false;
+    };
+    const Case cases[] = {
+        {"whole", text},
+        {"without its first line", joined(without(0, 1))},
+        {"without its recording line", joined(without(2, 1))},
+        {"with its recording line after the keys", moved(afterKeys)},
+        {"with its recording line at the end", moved(lines.size() - 1)},
+        {"without its opening, its dump beside it", joined(without(0, 3)), true},
+        {"cut within its first line", text.substr(0, 12)},
+        {"cut after its first line", lines[0]},
+        {"cut within its recording line", lines[0] + lines[1] + lines[2].substr(0, 15)},
+        {"cut after four lines", joined({lines.begin(), lines.begin() + 4})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path recording = write("replay.txt", c.text);
+        fs::remove(dumpBeside(recording));
+        if (c.dumpBeside) write("replay.txt.dump.json", jsonLine(dump) + "\n");
+        const Run replayed = cli("'" + recording.string() + "'");
+        EXPECT_NE(replayed.code, -1) << replayed.err;
+        EXPECT_EQ(bytesOf(store), before) << replayed.err;
+        for (const char* companion : {"-wal", "-shm", "-journal"}) {
+            EXPECT_FALSE(fs::exists(store.native() + companion)) << companion;
+        }
+    }
+    EXPECT_EQ(openSqlitePrefStore(store)->getInt("Coin"), 500);
+}
+
+// Beside its final dump, a replay says whether it ended the same way: 0 when it did, 1 with
+// the first place where it parts from it.
+TEST_F(ReplayCli, AReplayComparesItsEndWithTheDumpBesideIt) {
+    const auto [text, dump] = recordLevelPlay(kFirstRun);
+    const fs::path recording = write("game.txt", text);
+    const std::string beside = dumpBeside(recording).string();
+    const auto replay = [&](const Json& recorded) {
+        write("game.txt.dump.json", jsonLine(recorded) + "\n");
+        return cli("'" + recording.string() + "'");
+    };
+    const Run same = replay(dump);
+    EXPECT_EQ(same.code, 0) << same.err;
+    EXPECT_EQ(same.err, "replay: ends as recorded in " + beside + "\n");
+    EXPECT_EQ(same.dump, dump);
+
+    Json richer = dump;
+    richer["prefs"]["Coin"] = 1000;
+    const Run parted = replay(richer);
+    EXPECT_EQ(parted.code, 1) << parted.err;
+    EXPECT_EQ(parted.err, "replay: parts from " + beside + " at /prefs/Coin: recorded '1000', " +
+                              "replayed '" + dump["prefs"]["Coin"].dump() + "'\n");
+
+    Json fewer = dump;
+    fewer["objects"].erase(fewer["objects"].size() - 1);
+    const Run longer = replay(fewer);
+    EXPECT_EQ(longer.code, 1);
+    EXPECT_NE(longer.err.find(" at /objects/" + std::to_string(fewer["objects"].size()) +
+                              ": recorded nothing, replayed '{"),
+              std::string::npos)
+        << longer.err;
+
+    std::ofstream(dumpBeside(recording)) << "{\"scene\": ";
+    const Run unreadable = cli("'" + recording.string() + "'");
+    EXPECT_EQ(unreadable.code, 1);
+    EXPECT_EQ(unreadable.err,
+              "replay: cannot be compared with " + beside + ": it does not read as a dump\n");
+
+    // Without its recording line it replays with the default seed, says so, and parts.
+    write("game.txt", joined([&] {
+              std::vector<std::string> lines = linesOf(text);
+              lines.erase(lines.begin() + 2);
+              return lines;
+          }()));
+    const Run unseeded = replay(dump);
+    EXPECT_EQ(unseeded.code, 1);
+    EXPECT_NE(unseeded.err.find("line 3: the recording does not open with its recording line"),
+              std::string::npos)
+        << unseeded.err;
+    EXPECT_NE(unseeded.err.find("replay: parts from " + beside), std::string::npos) << unseeded.err;
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ std::unique_ptr<skypop::PrefStore> openStore(const Options& o) {
                                                            : std::filesystem::path(o.prefsFile));
 }
 
-int runDriver(const Options& o, std::istream& in, bool interactive) {
+// `replay`: the script is a recording, played as one whatever its first line says.
+int runDriver(const Options& o, std::istream& in, bool interactive, bool replay) {
     const skypop::SceneRegistry scenes = skypop::gameScenes();
     const skypop::ClipBank clips = skypop::gameClips();
     skypop::RecordingAudioDevice audio(clips);
@@ -95,6 +96,12 @@ int runDriver(const Options& o, std::istream& in, bool interactive) {
     skypop::Driver driver(engine, skypop::Driver::printTo(std::cout));
     // Output nobody can read is no run: stop at the first line that cannot be written.
     driver.setInterrupt([] { return stopSignal != 0 || !std::cout; });
+    if (replay) {
+        if (const auto refused = driver.beginReplay(skypop::dumpBeside(o.script))) {
+            std::cerr << "skypop-cli: " << o.script << ": " << *refused << "\n";
+            return 2;
+        }
+    }
 
     const auto prompt = [] { std::cerr << "skypop> " << std::flush; };
     const int code = interactive ? driver.runScript(in, std::cerr, false, prompt)
@@ -116,14 +123,16 @@ int main(int argc, char** argv) {
     Options options;
     if (const auto code = parseOptions(argc, argv, options)) return *code;
     catchStopSignals();
-    // A replay never plays into the player's own progress unless asked to.
-    if (options.prefsFile.empty() && !options.script.empty() && skypop::isRecording(options.script))
-        options.memory = true;
-    if (options.script.empty()) return runDriver(options, std::cin, isatty(STDIN_FILENO) != 0);
+    if (options.script.empty()) {
+        return runDriver(options, std::cin, isatty(STDIN_FILENO) != 0, false);
+    }
+    // A replay never plays into the player's own progress: in memory, unless a store is named.
+    const bool replay = skypop::isRecording(options.script);
+    if (replay && options.prefsFile.empty()) options.memory = true;
     std::ifstream script;
     if (const auto error = skypop::openScript(options.script, script)) {
         std::cerr << "skypop-cli: script " << *error << "\n";
         return 2;
     }
-    return runDriver(options, script, false);
+    return runDriver(options, script, false, replay);
 }

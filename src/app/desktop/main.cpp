@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/desktop/DesktopOptions.hpp"
 #include "app/desktop/Frontend.hpp"
@@ -35,6 +37,38 @@ std::filesystem::path storePath(const DesktopOptions& o) {
     return o.prefsFile.empty() ? defaultPrefsPath() : std::filesystem::path(o.prefsFile);
 }
 
+// Whether two names are one file: the same file where both exist (through links, hard links
+// and other spellings), else the same place once made absolute and resolved.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    const auto resolved = [](const std::filesystem::path& p) {
+        std::error_code ignored;
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(p, ignored), ignored);
+    };
+    return resolved(a) == resolved(b);
+}
+
+// A recording (and its dump beside it) is written from scratch: never over the store, the script
+// or what SQLite keeps beside either. Returns why the path is refused.
+std::optional<std::string> recordingClash(const DesktopOptions& o) {
+    std::vector<std::pair<std::filesystem::path, std::string>> kept;
+    if (!o.memory) kept.emplace_back(storePath(o), "the store");
+    if (!o.script.empty()) kept.emplace_back(o.script, "the script");
+    const std::filesystem::path record = o.record;
+    for (const auto& [file, what] : kept) {
+        for (const char* companion : {"", "-journal", "-wal", "-shm"}) {
+            const std::filesystem::path guarded = file.native() + companion;
+            for (const auto& written : {record, dumpBeside(record)}) {
+                if (!sameFile(written, guarded)) continue;
+                return "--record '" + o.record + "' would write over " + what + " ('" +
+                       guarded.string() + "')";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<PrefStore> openStore(const DesktopOptions& o) {
     if (o.memory) return std::make_unique<MemoryPrefStore>();
     return openSqlitePrefStore(storePath(o));
@@ -59,10 +93,18 @@ std::unique_ptr<Fonts> openFonts() {
     return fonts;
 }
 
-// Runs the script with a frame drawn after every command; 0, or 2 for a bad line.
-int runScript(std::istream& script, Engine& engine, Frontend& frontend, Recorder* recorder) {
+// Runs the script with a frame drawn after every command; 0, or 2 for a bad line. A replay
+// (`recordedDump` given) is 1 where it parts from the dump recorded beside it.
+int runScript(std::istream& script, Engine& engine, Frontend& frontend, Recorder* recorder,
+              const std::optional<std::filesystem::path>& recordedDump) {
     Driver driver(engine, Driver::printTo(std::cout));
     driver.setRecorder(recorder);
+    if (recordedDump) {
+        if (const auto refused = driver.beginReplay(*recordedDump)) {
+            std::cerr << "skypop: the script " << *refused << "\n";
+            return 2;
+        }
+    }
     driver.addCommand(
         "screenshot",
         [&frontend](std::string_view file) -> std::optional<std::string> {
@@ -145,42 +187,53 @@ public:
     bool open(const DesktopOptions& o) {
         path_ = o.record;
         out_.open(path_, std::ios::out | std::ios::trunc);
-        if (out_) return true;
-        std::cerr << "skypop: cannot write the recording '" << o.record << "'\n";
-        return false;
+        if (!out_) return cannotWrite();
+        // A dump left from an earlier recording there would be taken for this one's.
+        std::error_code ignored;
+        std::filesystem::remove(dumpBeside(path_), ignored);
+        return true;
     }
-    // Before the first frame.
-    void start(Engine& engine, const DesktopOptions& o) {
+    // Before the first frame; false, with the message printed, when the opening cannot be written.
+    bool start(Engine& engine, const DesktopOptions& o) {
         RecordingSetup setup{o.seed, o.frameRate, o.ads,
                              o.memory ? "in memory (--memory)" : "'" + storePath(o).string() + "'"};
         recorder_.emplace(engine, out_, setup);
+        if (!out_) return cannotWrite();
         if (const int lost = recorder_->leftOut(); lost > 0) {
             std::cerr << "skypop: the recording leaves out " << lost
                       << " stored key(s) no script line can hold; its replay parts from the game\n";
         }
+        return true;
     }
     Recorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
-    // Ends the recording and writes the final dump as FILE.dump.json.
-    void finish() {
-        if (!recorder_) return;
+    // Ends the recording and writes the final dump beside it; false, with the message printed,
+    // when either could not be written in full.
+    bool finish() {
+        if (!recorder_) return true;
         const Json dump = recorder_->finish();
-        std::filesystem::path dumpPath = path_;
-        dumpPath += ".dump.json";
+        const std::filesystem::path dumpPath = dumpBeside(path_);
         std::ofstream out(dumpPath, std::ios::out | std::ios::trunc);
         out << jsonLine(dump) << "\n";
-        if (!out.flush() || !out_.flush()) {
-            std::cerr << "skypop: the recording or its dump '" << dumpPath.string()
-                      << "' could not be written in full\n";
-        }
+        if (out.flush() && out_.flush()) return true;
+        std::cerr << "skypop: the recording or its dump '" << dumpPath.string()
+                  << "' could not be written in full\n";
+        return false;
     }
 
 private:
+    bool cannotWrite() const {
+        std::cerr << "skypop: cannot write the recording '" << path_.string() << "'\n";
+        return false;
+    }
+
     std::filesystem::path path_;
     std::ofstream out_;
     std::optional<Recorder> recorder_;
 };
 
-int play(const DesktopOptions& options, std::istream* script) {
+// `recordedDump`: the script is a recording, replayed as one and compared with that dump.
+int play(const DesktopOptions& options, std::istream* script,
+         const std::optional<std::filesystem::path>& recordedDump) {
     RecordingFile recording;
     if (!options.record.empty() && !recording.open(options)) return 2;
     if (!offerOnlyVisibleDrivers() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -210,11 +263,12 @@ int play(const DesktopOptions& options, std::istream* script) {
     // handlers run, the store commits) while both still exist.
     Engine engine(scenes, *store, *audio, engineOptions);
     Frontend frontend(*window, engine, fonts.get());
-    if (!options.record.empty()) recording.start(engine, options);
+    if (!options.record.empty() && !recording.start(engine, options)) return 2;
 
     const int code = [&] {
         if (script) {
-            const int scripted = runScript(*script, engine, frontend, recording.recorder());
+            const int scripted =
+                runScript(*script, engine, frontend, recording.recorder(), recordedDump);
             if (scripted != 0) return scripted;
             if (!options.stay || frontend.closed() || engine.quitRequested()) return 0;
         }
@@ -223,7 +277,7 @@ int play(const DesktopOptions& options, std::istream* script) {
         return 0;
     }();
     // Before the engine tears its scene down: the dump is the game as it was left.
-    recording.finish();
+    if (!recording.finish() && code == 0) return 2;
     return code;
 }
 
@@ -236,14 +290,23 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     DesktopOptions options;
     if (const auto code = parseDesktopOptions(argc, argv, options)) return *code;
-    // A replay never plays into the player's own progress unless asked to.
-    if (options.prefsFile.empty() && !options.script.empty() && isRecording(options.script))
-        options.memory = true;
-    if (options.script.empty()) return play(options, nullptr);
+    if (!options.record.empty()) {
+        if (const auto clash = recordingClash(options)) {
+            std::cerr << "skypop: " << *clash << "\n";
+            return 2;
+        }
+    }
+    if (options.script.empty()) return play(options, nullptr, std::nullopt);
+    // A replay never plays into the player's own progress: in memory, unless a store is named.
+    std::optional<std::filesystem::path> recordedDump;
+    if (isRecording(options.script)) {
+        recordedDump = dumpBeside(options.script);
+        if (options.prefsFile.empty()) options.memory = true;
+    }
     std::ifstream script;
     if (const auto error = openScript(options.script, script)) {
         std::cerr << "skypop: script " << *error << "\n";
         return 2;
     }
-    return play(options, &script);
+    return play(options, &script, recordedDump);
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <vector>
@@ -114,6 +115,14 @@ Result parseCanvasPoint(std::string_view form, std::string_view args, Vec2& p) {
     return std::nullopt;
 }
 
+// A replay writes its own starting keys: into a store that holds others it would part from the
+// game, and write over them.
+Result storeOfItsOwn(const PrefStore& store) {
+    if (store.all().empty() && store.unreadable().empty()) return std::nullopt;
+    return "a recording starts from a store of its own, and this one holds keys: replay it with "
+           "--memory, or --prefs and a new file";
+}
+
 Result noInstance(const ClassInfo& cls) {
     return "no live " + cls.name + " in the scene";
 }
@@ -188,7 +197,26 @@ Result Driver::run(std::string_view line) {
     if (name.empty()) return std::nullopt;
     const auto it = commands_.find(name);
     if (it == commands_.end()) return "unknown command " + quotedText(name) + " (help lists them)";
-    return it->second.run(args);
+    Result result = it->second.run(args);
+    ranALine_ = true;
+    return result;
+}
+
+std::optional<std::string> Driver::beginReplay(const std::filesystem::path& recordedDump) {
+    if (Result notOwn = storeOfItsOwn(engine_.prefs())) return notOwn;
+    replaying_ = true;
+    std::error_code missing;
+    if (!std::filesystem::exists(recordedDump, missing)) return std::nullopt;
+    RecordedDump recorded{recordedDump, std::nullopt, {}};
+    std::ifstream in(recordedDump, std::ios::binary);
+    Json dump = Json::parse(in, nullptr, false);
+    if (!in.bad() && dump.is_object()) {
+        recorded.dump = std::move(dump);
+    } else {
+        recorded.unreadable = "it does not read as a dump";
+    }
+    recordedDump_ = std::move(recorded);
+    return std::nullopt;
 }
 
 bool Driver::finished() const {
@@ -216,13 +244,45 @@ int Driver::runScript(std::istream& in, std::ostream& errors, bool stopOnError,
                    << std::endl;
             break;
         }
+        const std::string_view command = firstWord(withoutComment(line)).first;
+        if (replaying_ && !ranALine_ && !command.empty() && command != "recording") {
+            errors << "line " << number << ": the recording does not open with its recording "
+                   << "line; it replays with the default seed, frame rate and adverts, and may "
+                   << "part from the game it recorded" << std::endl;
+        }
         if (const Result error = run(line)) {
             errors << "line " << number << ": " << *error << std::endl;
             if (stopOnError) return 2;
         }
     }
-    if (replaying_) output_(dumpState(engine_));
-    return 0;
+    return replaying_ ? endReplay(errors) : 0;
+}
+
+// Prints the final dump and, beside a recorded one, says whether the replay ended the same way.
+int Driver::endReplay(std::ostream& errors) {
+    const Json replayed = dumpState(engine_);
+    output_(replayed);
+    if (!recordedDump_) return 0;
+    const std::string file = recordedDump_->file.string();
+    if (!recordedDump_->dump) {
+        errors << "replay: cannot be compared with " << file << ": " << recordedDump_->unreadable
+               << std::endl;
+        return 1;
+    }
+    // As written to the file, so the numbers compare as they read back.
+    const Json printed = Json::parse(jsonLine(replayed));
+    const Json& recorded = *recordedDump_->dump;
+    const auto at = firstDifference(recorded, printed);
+    if (!at) {
+        errors << "replay: ends as recorded in " << file << std::endl;
+        return 0;
+    }
+    const auto shown = [&at](const Json& dump) {
+        return dump.contains(*at) ? quotedText(jsonLine(dump.at(*at))) : std::string("nothing");
+    };
+    errors << "replay: parts from " << file << " at " << at->to_string() << ": recorded "
+           << shown(recorded) << ", replayed " << shown(printed) << std::endl;
+    return 1;
 }
 
 Driver::Output Driver::printTo(std::ostream& out) {
@@ -465,13 +525,11 @@ Result Driver::recording(std::string_view args) {
     if (!rate) return notA("a frame rate " + rangeText(kLeastFrameRate, kMostFrameRate), w[3]);
     if (w[5] != "manual" && w[5] != "auto") return notA("an ad network mode", w[5]);
     if (recorder_) return "a recording cannot be replayed while another is being made";
+    if (ranALine_) return "recording comes first, before any other line";
     if (engine_.frameCount() > 0 || engine_.scene()) {
         return "recording comes first, before any frame has run";
     }
-    if (!engine_.prefs().all().empty()) {
-        return "a recording starts from a store of its own, and this one holds keys: replay "
-               "it with --memory, or --prefs and a new file";
-    }
+    if (Result notOwn = storeOfItsOwn(engine_.prefs())) return notOwn;
     engine_.random().seed(*seed);
     engine_.setFrameDuration(1.0 / *rate);
     // An auto game's loads ended where the worker answered them, which the recording says.

@@ -4,6 +4,7 @@
 // `screenshot FILE`) with addCommand.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -42,11 +43,17 @@ public:
     // Hands the lines that change the game outside the engine's input to a recording.
     void setRecorder(Recorder* recorder) { recorder_ = recorder; }
 
+    // The script is a recording, whatever its first line says (isRecording found it one): it
+    // plays only into a store that holds nothing yet, and its final dump is compared with the
+    // one recorded in `recordedDump` when that file exists. Returns why it cannot be replayed.
+    std::optional<std::string> beginReplay(const std::filesystem::path& recordedDump);
+
     // Runs every line of `in`, numbering them from 1. A bad line is reported on `errors` as
     // `line N: reason`; when `stopOnError` it ends the run with 2, else the run goes on.
     // `prompt`, when set, is called before each line is read. Returns 0 or 2. A recording
-    // (`recording` first) leaves out a last line cut off before its end, and prints the final
-    // dump when it ends without a bad line.
+    // (`recording` first, or begun with beginReplay) leaves out a last line cut off before its
+    // end, and prints the final dump when it ends without a bad line; compared with a recorded
+    // one, it says on `errors` whether the two match, and returns 1 where they do not.
     int runScript(std::istream& in, std::ostream& errors, bool stopOnError = true,
                   const std::function<void()>& prompt = {});
 
@@ -91,6 +98,15 @@ private:
     std::function<bool()> interrupted_;
     Recorder* recorder_ = nullptr;
     bool replaying_ = false;  // the script is a recording
+    bool ranALine_ = false;   // a command has run: a `recording` line comes too late
+    // The final dump the recording ended in, as read from beside it, or why it reads as none.
+    struct RecordedDump {
+        std::filesystem::path file;
+        std::optional<Json> dump;
+        std::string unreadable;
+    };
+    std::optional<RecordedDump> recordedDump_;
+    int endReplay(std::ostream& errors);
     std::map<std::string, Entry, std::less<>> commands_;
 };
 

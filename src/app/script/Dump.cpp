@@ -1,5 +1,6 @@
 #include "app/script/Dump.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/Engine.hpp"
@@ -96,6 +97,28 @@ Json dumpState(Engine& engine) {
 
 std::string jsonLine(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<Json::json_pointer> firstDifference(const Json& a, const Json& b) {
+    if (a == b) return std::nullopt;
+    const Json::json_pointer here;
+    if (a.is_object() && b.is_object()) {
+        for (const auto& [key, value] : a.items()) {
+            if (!b.contains(key)) return here / key;
+            if (auto below = firstDifference(value, b[key])) return here / key / *below;
+        }
+        for (const auto& [key, value] : b.items()) {
+            if (!a.contains(key)) return here / key;
+        }
+    }
+    if (a.is_array() && b.is_array()) {
+        const std::size_t shared = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < shared; ++i) {
+            if (auto below = firstDifference(a[i], b[i])) return here / i / *below;
+        }
+        return here / shared;
+    }
+    return here;
 }
 
 }  // namespace skypop

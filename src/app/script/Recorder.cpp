@@ -30,6 +30,25 @@ bool holdsAsWord(std::string_view word) {
     return holdsAsText(word) && word.find_first_of(" \t") == std::string_view::npos;
 }
 
+// The opening's second line, up to where the store is named.
+constexpr std::string_view kStoreComment = "# It started from the store ";
+// A first line this long that begins the header is the header cut short.
+constexpr std::size_t kLeastCutHeader = 3;
+
+// A line a recording alone holds: its `recording` command, or a comment of its opening.
+bool marksARecording(std::string_view line) {
+    const auto text = line.find_first_not_of(" \t");
+    if (text == std::string_view::npos) return false;
+    line.remove_prefix(text);
+    if (line.starts_with(kRecordingHeader.substr(0, kRecordingHeader.find(':'))) ||
+        line.starts_with(kStoreComment)) {
+        return true;
+    }
+    line = line.substr(0, line.find('#'));
+    const auto end = line.find_first_of(" \t\r");
+    return line.substr(0, end) == "recording";
+}
+
 }  // namespace
 
 Recorder::Recorder(Engine& engine, std::ostream& out, const RecordingSetup& setup)
@@ -47,8 +66,8 @@ void Recorder::writeOpening(const RecordingSetup& setup) {
     std::string store = setup.store;  // a line break in a path would end the comment
     std::replace_if(
         store.begin(), store.end(), [](char c) { return c == '\n' || c == '\r'; }, '?');
-    out_ << "# Skypop recording: replay it with skypop-cli FILE (README.md, \"Recordings\").\n"
-         << "# It started from the store " << store << ", which held " << keys.size()
+    out_ << kRecordingHeader << "\n"
+         << kStoreComment << store << ", which held " << keys.size()
          << (keys.size() == 1 ? " key.\n" : " keys.\n");
     out_ << "recording seed " << setup.seed << " frame-rate " << shortestText(setup.frameRate)
          << " ads " << (setup.ads == AdMode::Manual ? "manual" : "auto") << "\n";
@@ -160,18 +179,25 @@ Json Recorder::finish() {
     return dump;
 }
 
+std::filesystem::path dumpBeside(const std::filesystem::path& recording) {
+    std::filesystem::path dump = recording;
+    dump += ".dump.json";
+    return dump;
+}
+
 bool isRecording(const std::filesystem::path& file) {
     // A pipe or a terminal is read once, by the run itself.
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return false;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        line = line.substr(0, line.find('#'));
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos) continue;
-        const auto end = line.find_first_of(" \t\r", first);
-        return line.substr(first, end - first) == "recording";
-    }
+    if (std::filesystem::is_regular_file(dumpBeside(file), error)) return true;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    const std::string_view first = std::string_view(line).substr(0, line.find('\r'));
+    if (first.size() >= kLeastCutHeader && kRecordingHeader.starts_with(first)) return true;
+    do {
+        if (marksARecording(line)) return true;
+    } while (std::getline(in, line));
     return false;
 }
 

@@ -90,8 +90,18 @@ private:
     int leftOut_ = 0;
 };
 
-// True when `file` is a file whose first command is `recording`: a replay, which plays into a
-// store of its own (in memory unless a store is named). A pipe is never read here.
+// The first line of every recording.
+inline constexpr std::string_view kRecordingHeader =
+    "# Skypop recording: replay it with skypop-cli FILE (README.md, \"Recordings\").";
+
+// FILE.dump.json: the final dump the desktop writes beside the recording FILE.
+std::filesystem::path dumpBeside(const std::filesystem::path& recording);
+
+// True when `file` is a regular file that reads as a recording, which is replayed into a store
+// of its own (in memory unless an empty store is named): a `recording` line anywhere in it, a
+// comment of a recording's opening, a first line cut within the header, or its final dump
+// beside it. So a recording whose opening was lost, moved or cut never plays as a plain script
+// into the player's own progress. A pipe is never read here.
 bool isRecording(const std::filesystem::path& file);
 
 }  // namespace skypop
