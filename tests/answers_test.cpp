@@ -40,7 +40,7 @@ constexpr float kSmallestText = 11 * camera::kCanvasHeight / kPhoneHeight;
 std::vector<std::string> textsOf(const DrawList& list) {
     std::vector<std::string> texts;
     for (const DrawItem& item : list.items()) {
-        if (item.kind == DrawItem::Kind::Text) texts.push_back(item.text);
+        if (item.kind == DrawItem::Kind::Text) texts.emplace_back(item.text);
     }
     return texts;
 }
@@ -361,7 +361,7 @@ TEST(Answers, TheEndlessEarnMarkRidesOnItsBalloon) {
     const Vec2 balloon = camera::worldToCanvas({marked->position().x, marked->position().y});
     bool onIt = false;
     for (const DrawItem& item : s.frame().items()) {
-        if (item.kind != DrawItem::Kind::Sprite || item.sprite != "coin") continue;
+        if (item.kind != DrawItem::Kind::Sprite || item.sprite.id != "coin") continue;
         const Vec2 c{item.rect.x + item.rect.w / 2, item.rect.y + item.rect.h / 2};
         onIt = onIt || std::hypot(c.x - balloon.x, c.y - balloon.y) < 40;
     }
@@ -490,7 +490,7 @@ TEST(Answers, TheStarsAreRevealedOneByOne) {
     auto drawnStars = [&s] {
         int n = 0;
         for (const DrawItem& item : s.frame().items()) {
-            n += item.kind == DrawItem::Kind::Sprite && item.sprite.rfind("star_", 0) == 0 &&
+            n += item.kind == DrawItem::Kind::Sprite && item.sprite.id.rfind("star_", 0) == 0 &&
                  item.rect.w > 100;
         }
         return n;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "scenes/Art.hpp"
 #include "scenes/Clips.hpp"
@@ -71,22 +73,47 @@ TEST_P(SpriteTest, DrawsAtTheSizeAskedWithSomethingVisible) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Art, SpriteTest,
-    ::testing::Values(
-        SpriteCase{"balloon_red", 96, 120, false}, SpriteCase{"balloon_blue", 96, 120, false},
-        SpriteCase{"balloon_green", 96, 120, false}, SpriteCase{"balloon_yellow", 96, 120, false},
-        SpriteCase{"balloon_purple", 96, 120, false}, SpriteCase{"coin", 64, 64, false},
-        SpriteCase{"credit", 64, 64, false}, SpriteCase{"bomb_effect", 200, 200, false},
-        SpriteCase{"thunder_effect", 200, 200, false}, SpriteCase{"star_lit", 90, 90, false},
-        SpriteCase{"star_unlit", 90, 90, false}, SpriteCase{"lock", 80, 80, false},
-        SpriteCase{"icon_coin", 40, 40, false}, SpriteCase{"icon_bomb", 40, 40, false},
-        SpriteCase{"icon_thunder", 40, 40, false}, SpriteCase{"sky", 320, 180, true},
-        SpriteCase{"panel", 300, 200, true}, SpriteCase{"button", 240, 90, true},
-        SpriteCase{"button_pressed", 240, 90, true}, SpriteCase{"button_off", 240, 90, true},
-        SpriteCase{"wall", 300, 30, true}, SpriteCase{"menu_sky", 320, 180, true},
-        SpriteCase{"card", 200, 260, true}, SpriteCase{"level_locked", 150, 150, true},
-        SpriteCase{"tick", 64, 64, false}, SpriteCase{"no such sprite", 50, 30, true}));
+constexpr SpriteCase kSprites[] = {SpriteCase{"balloon_red", 96, 120, false},
+                                   SpriteCase{"balloon_blue", 96, 120, false},
+                                   SpriteCase{"balloon_green", 96, 120, false},
+                                   SpriteCase{"balloon_yellow", 96, 120, false},
+                                   SpriteCase{"balloon_purple", 96, 120, false},
+                                   SpriteCase{"coin", 64, 64, false},
+                                   SpriteCase{"credit", 64, 64, false},
+                                   SpriteCase{"bomb_effect", 200, 200, false},
+                                   SpriteCase{"thunder_effect", 200, 200, false},
+                                   SpriteCase{"star_lit", 90, 90, false},
+                                   SpriteCase{"star_unlit", 90, 90, false},
+                                   SpriteCase{"lock", 80, 80, false},
+                                   SpriteCase{"icon_coin", 40, 40, false},
+                                   SpriteCase{"icon_bomb", 40, 40, false},
+                                   SpriteCase{"icon_thunder", 40, 40, false},
+                                   SpriteCase{"sky", 320, 180, true},
+                                   SpriteCase{"panel", 300, 200, true},
+                                   SpriteCase{"button", 240, 90, true},
+                                   SpriteCase{"button_pressed", 240, 90, true},
+                                   SpriteCase{"button_off", 240, 90, true},
+                                   SpriteCase{"wall", 300, 30, true},
+                                   SpriteCase{"menu_sky", 320, 180, true},
+                                   SpriteCase{"card", 200, 260, true},
+                                   SpriteCase{"level_locked", 150, 150, true},
+                                   SpriteCase{"tick", 64, 64, false},
+                                   SpriteCase{"no such sprite", 50, 30, true}};
+
+INSTANTIATE_TEST_SUITE_P(Art, SpriteTest, ::testing::ValuesIn(kSprites));
+
+// A frame names its art by the ids' keys: no two ids share one.
+TEST(Art, EverySpriteIdHasAKeyOfItsOwn) {
+    const std::vector<std::string> ids = spriteIds();
+    ASSERT_GT(ids.size(), 20u);
+    for (const std::string& a : ids) {
+        for (const std::string& b : ids) {
+            if (a != b) EXPECT_NE(spriteKey(a), spriteKey(b)) << a << " and " << b;
+        }
+    }
+    EXPECT_EQ(Sprite("coin").key, spriteKey("coin"));
+    EXPECT_EQ(Sprite().key, spriteKey(""));
+}
 
 TEST(Art, FiveBalloonsOfClearlyDifferentColours) {
     const char* ids[] = {"balloon_red", "balloon_blue", "balloon_green", "balloon_yellow",

@@ -94,11 +94,11 @@ struct Stage : Headless {
     static std::string word(const DrawItem& item) {
         switch (item.kind) {
             case DrawItem::Kind::Sprite:
-                return item.sprite;
+                return std::string(item.sprite.id);
             case DrawItem::Kind::Fill:
                 return "fill";
             case DrawItem::Kind::Text:
-                return "\"" + item.text + "\"";
+                return "\"" + std::string(item.text) + "\"";
         }
         return {};
     }
@@ -163,7 +163,7 @@ TEST(DrawList, CullingLeavesOutOnlyWhatCannotBeSeen) {
     }
     const auto& items = s.frame().items();
     const auto coins = std::count_if(items.begin(), items.end(),
-                                     [](const DrawItem& item) { return item.sprite == "coin"; });
+                                     [](const DrawItem& item) { return item.sprite.id == "coin"; });
     const auto seen =
         std::count_if(placed.begin(), placed.end(), [](const auto& p) { return p.second; });
     ASSERT_GT(seen, 50);

@@ -162,7 +162,7 @@ std::optional<std::string> parse(std::string_view text, std::string& out) {
 }
 
 std::optional<std::string> parse(std::string_view text, Sprite& out) {
-    out.id = std::string(text);
+    out = Sprite(std::string(text));
     return std::nullopt;
 }
 

@@ -125,8 +125,8 @@ void AdOverlay::addInterstitial(DrawList& list) {
     list.text("Test Advert", at({960, 300}, {1000, 110}), style(80));
     list.text("A full-screen advert of the test network", at({960, 400}, {1100, 60}),
               style(42, {200, 215, 255, 255}, false));
-    const char* balloons[] = {"balloon_red", "balloon_yellow", "balloon_green", "balloon_blue",
-                              "balloon_purple"};
+    constexpr SpriteName balloons[] = {"balloon_red", "balloon_yellow", "balloon_green",
+                                       "balloon_blue", "balloon_purple"};
     for (int i = 0; i < 5; ++i) {
         const float x = 720 + float(i) * 120, y = 580 + (i % 2 == 0 ? -20.0f : 20.0f);
         list.sprite(balloons[i], at({x, y}, {110, 140}));

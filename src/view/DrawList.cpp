@@ -53,13 +53,13 @@ bool seen(const CanvasRect& rect, Rgba colour) {
 
 }  // namespace
 
-void DrawList::sprite(std::string id, const CanvasRect& rect, Rgba tint) {
-    if (!seen(rect, tint) || id.empty()) return;
+void DrawList::sprite(SpriteName sprite, const CanvasRect& rect, Rgba tint) {
+    if (!seen(rect, tint) || sprite.id.empty()) return;
     DrawItem& item = items_.emplace_back();
     item.kind = DrawItem::Kind::Sprite;
     item.rect = rect;
     item.colour = tint;
-    item.sprite = std::move(id);
+    item.sprite = sprite;
 }
 
 void DrawList::fill(const CanvasRect& rect, Rgba colour) {
@@ -70,12 +70,15 @@ void DrawList::fill(const CanvasRect& rect, Rgba colour) {
     item.colour = colour;
 }
 
-void DrawList::text(std::string text, const CanvasRect& rect, const TextStyle& style) {
+void DrawList::text(std::string_view text, const CanvasRect& rect, const TextStyle& style) {
     if (!seen(rect, style.colour) || text.empty()) return;
+    if (textsUsed_ == texts_.size()) texts_.emplace_back();
+    std::string& kept = texts_[textsUsed_++];
+    kept.assign(text);
     DrawItem& item = items_.emplace_back();
     item.kind = DrawItem::Kind::Text;
     item.rect = rect;
-    item.text = std::move(text);
+    item.text = kept;
     item.style = style;
 }
 
@@ -89,7 +92,7 @@ std::uint64_t DrawList::digest() const {
         d.add(item.colour);
         switch (item.kind) {
             case DrawItem::Kind::Sprite:
-                d.add(item.sprite);
+                d.add(item.sprite.key);
                 break;
             case DrawItem::Kind::Fill:
                 break;

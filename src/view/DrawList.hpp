@@ -1,12 +1,18 @@
 #pragma once
 // One frame as the player sees it, in canvas units: what to draw, back to front, and where
 // the adverts on screen take presses. A front end rasterises the items in order (sprites by
-// their ids with the game's art, filled rectangles, texts) and knows nothing of the game.
+// their keys with the game's art, filled rectangles, texts) and knows nothing of the game.
+// Items are plain data: a sprite by its key and its id by reference, a text by reference to
+// the list's own store of letters, reused from frame to frame.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/Sprite.hpp"
 
 #include "platform/Ui.hpp"
 #include "view/Canvas.hpp"
@@ -21,6 +27,18 @@ struct TextStyle {
     bool shadow = true;  // a soft dark copy behind, so light text reads on the sky
 };
 
+// A sprite as a draw item names it: its key, and its id for drawing the art the first time.
+// The id is the scene's sprite's own or a literal: a list is drawn before the scene changes.
+struct SpriteName {
+    SpriteKey key = spriteKey("");
+    std::string_view id;
+
+    constexpr SpriteName() = default;
+    SpriteName(const Sprite& sprite) : key(sprite.key), id(sprite.id) {}
+    // A literal's key is worked out by the compiler.
+    consteval SpriteName(const char* literal) : key(spriteKey(literal)), id(literal) {}
+};
+
 struct DrawItem {
     enum class Kind : std::uint8_t {
         Sprite,  // the art of `sprite` stretched over `rect`, tinted by `colour`
@@ -30,8 +48,8 @@ struct DrawItem {
     Kind kind = Kind::Fill;
     CanvasRect rect;
     Rgba colour;
-    std::string sprite;
-    std::string text;
+    SpriteName sprite;
+    std::string_view text;  // in the list's store: valid until the list is cleared
     TextStyle style;
 };
 
@@ -50,23 +68,30 @@ public:
     void clear() {
         items_.clear();
         hitBoxes_.clear();
+        textsUsed_ = 0;
     }
-    void sprite(std::string id, const CanvasRect& rect, Rgba tint = {});
+    void sprite(SpriteName sprite, const CanvasRect& rect, Rgba tint = {});
     void fill(const CanvasRect& rect, Rgba colour);
-    void text(std::string text, const CanvasRect& rect, const TextStyle& style);
+    // The letters are copied into the list's store.
+    void text(std::string_view text, const CanvasRect& rect, const TextStyle& style);
     // Boxes are tested in the order added: the first that holds the point takes the press.
     void hitBox(const HitBox& box) { hitBoxes_.push_back(box); }
 
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<HitBox>& hitBoxes() const { return hitBoxes_; }
 
-    // A fingerprint of what the list draws: every item in order, texts by their letters. Lists
+    // A fingerprint of what the list draws: every item in order, sprites by their keys,
+    // texts by their letters. Lists
     // with the same digest draw the same picture. Hit boxes are not drawn and do not count.
     std::uint64_t digest() const;
 
 private:
     std::vector<DrawItem> items_;
     std::vector<HitBox> hitBoxes_;
+    // The frame's texts. A deque never moves what it holds, so the items' views stay good as
+    // it grows; each string keeps its room from frame to frame, so a frame allocates nothing.
+    std::deque<std::string> texts_;
+    std::size_t textsUsed_ = 0;
 };
 
 // Whether a front end has a frame to draw: its list differs from the last one it drew, or what

@@ -12,9 +12,9 @@ namespace skypop::scene_view {
 
 namespace {
 
-constexpr const char* kBackdrop = "sky";
-constexpr const char* kButton = "button";
-constexpr const char* kButtonPressed = "button_pressed";
+constexpr SpriteName kBackdrop = "sky";
+constexpr SpriteName kButton = "button";
+constexpr SpriteName kButtonPressed = "button_pressed";
 // How far the face of the "button" art sinks when pressed, as a share of its height.
 constexpr float kPressedSink = 0.068f;
 // A control that cannot be pressed is drawn this much darker.
@@ -54,7 +54,7 @@ Parts partsOf(const GameObject& o) {
 }
 
 bool isBackdrop(const Parts& p) {
-    return p.image && p.image->sprite.id == kBackdrop && !p.button;
+    return p.image && p.image->sprite.key == kBackdrop.key && !p.button;
 }
 
 Rgba shade(Rgba c, float by) {
@@ -111,7 +111,7 @@ void addImage(const Image& image, const Placed& at, DrawList& list) {
     if (image.sprite.empty()) {
         list.fill(at.rect, image.tint);
     } else {
-        list.sprite(image.sprite.id, at.rect, image.tint);
+        list.sprite(image.sprite, at.rect, image.tint);
     }
 }
 
@@ -122,12 +122,12 @@ void addButton(const Parts& parts, const Placed& at, DrawList& list) {
     if (sprite.empty()) return;
     if (!button.interactable) tint = faded(shade(tint, kInactiveShade));
     if (!button.pressed) {
-        list.sprite(sprite.id, at.rect, tint);
-    } else if (sprite.id == kButton) {
+        list.sprite(sprite, at.rect, tint);
+    } else if (sprite.key == kButton.key) {
         list.sprite(kButtonPressed, at.rect, tint);
     } else {
         const CanvasRect& r = at.rect;
-        list.sprite(sprite.id,
+        list.sprite(sprite,
                     {r.x + r.w * kPressedInset, r.y + r.h * kPressedInset,
                      r.w * (1 - 2 * kPressedInset), r.h * (1 - 2 * kPressedInset)},
                     shade(tint, kPressedShade));
@@ -141,7 +141,7 @@ void addLabel(const GameObject& object, const Parts& parts, const Placed& at, Dr
     // The text on a pressed "button" sinks with its face.
     const Button* own = parts.button;
     if (const Button* b = own && own->pressed ? own : pressedAncestor(object)) {
-        if (const auto button = place(b->object()); button && b->image.id == kButton) {
+        if (const auto button = place(b->object()); button && b->image.key == kButton.key) {
             rect.y += button->rect.h * kPressedSink;
         }
     }
@@ -195,8 +195,8 @@ void addField(const Scene& scene, DrawList& list) {
         const Vec3 scale = w.object->scale();
         const Vec2 size{w.sprite->size.x * std::fabs(scale.x) * unit,
                         w.sprite->size.y * std::fabs(scale.y) * unit};
-        list.sprite(w.sprite->sprite.id,
-                    CanvasRect::centred(camera::worldToCanvas({p.x, p.y}), size), w.sprite->tint);
+        list.sprite(w.sprite->sprite, CanvasRect::centred(camera::worldToCanvas({p.x, p.y}), size),
+                    w.sprite->tint);
     }
 }
 

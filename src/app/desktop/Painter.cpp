@@ -61,7 +61,7 @@ SDL_FRect toSdl(const PixelRect& r) {
 Painter::Placed Painter::place(const SpriteDraw& draw) const {
     if (draw.rect.w < 0.5f || draw.rect.h < 0.5f || draw.tint.a == 0) return {};
     const PixelBox at = wholePixels(draw.rect);
-    return {&sprites_.get(draw.id, at.w, at.h), at, draw.tint};
+    return {&sprites_.get(draw.sprite, at.w, at.h), at, draw.tint};
 }
 
 void Painter::drawPiece(const Placed& placed, const SpriteCache::Piece& piece,
@@ -172,7 +172,7 @@ void Painter::fillBoxes(std::initializer_list<PixelBox> boxes, Rgba colour) cons
     }
 }
 
-void Painter::text(const std::string& text, const PixelRect& rect, const TextStyle& style) const {
+void Painter::text(std::string_view text, const PixelRect& rect, const TextStyle& style) const {
     const int pixels = int(std::lround(style.size * box_.scale));
     if (pixels < 3 || style.colour.a == 0) return;
     const int wrap = rect.w >= float(pixels) ? int(rect.w) : 0;

@@ -19,7 +19,7 @@
 namespace skypop {
 
 struct SpriteDraw {
-    std::string_view id;
+    SpriteName sprite;
     PixelRect rect;
     Rgba tint;
 };
@@ -42,7 +42,7 @@ public:
     void fill(const PixelRect& rect, Rgba colour) const;
     // Text inside `rect`, aligned across it and centred down it, wrapped at its width; its
     // size is in canvas units.
-    void text(const std::string& text, const PixelRect& rect, const TextStyle& style) const;
+    void text(std::string_view text, const PixelRect& rect, const TextStyle& style) const;
 
     // Black bars around the canvas, where the window is not of the canvas's shape.
     void clearBars() const;

@@ -58,10 +58,9 @@ bool SpriteCache::Sprite::opaque() const {
                        [this](const OpaqueRun& run) { return run.x0 == 0 && run.x1 == width; });
 }
 
-const SpriteCache::Sprite& SpriteCache::get(std::string_view id, int width, int height) {
-    auto it = ids_.find(id);
-    if (it == ids_.end()) it = ids_.emplace(std::string(id), OfId{}).first;
-    OfId& of = it->second;
+const SpriteCache::Sprite& SpriteCache::get(SpriteName sprite, int width, int height) {
+    const std::string_view id = sprite.id;
+    OfId& of = ids_[sprite.key];
     const Size exact{std::max(width, 1), std::max(height, 1)};
     if (auto found = of.sprites.find(exact); found != of.sprites.end()) return found->second;
     const Size near{bucket(exact.width), bucket(exact.height)};

@@ -1,5 +1,5 @@
 #pragma once
-// Textures of the procedural art (scenes/Art.hpp), per sprite id and pixel size, drawn once
+// Textures of the procedural art (scenes/Art.hpp), per sprite key and pixel size, drawn once
 // and kept: a frame of 500 balloons draws 500 copies of a handful of pictures. For the
 // software renderer each picture is kept as its pieces (SpritePiece.hpp): opaque ones in the
 // format of the renderer's output, so that their rows are copied as they are, and the
@@ -7,14 +7,12 @@
 
 #include <SDL.h>
 
-#include <functional>
 #include <map>
-#include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "app/desktop/SpritePiece.hpp"
+#include "view/DrawList.hpp"
 
 namespace skypop {
 
@@ -42,9 +40,9 @@ public:
         // Every pixel is opaque: whatever the picture is drawn over is hidden.
         bool opaque() const;
     };
-    // The picture of `id` for drawing at about width x height pixels. It stays valid until
+    // The picture of `sprite` for drawing at about width x height pixels. It stays valid until
     // endFrame() or clear().
-    const Sprite& get(std::string_view id, int width, int height);
+    const Sprite& get(SpriteName sprite, int width, int height);
     // Between frames: starts afresh when sizes have kept changing.
     void endFrame();
     // After a resize the old sizes are not drawn again.
@@ -62,13 +60,6 @@ private:
         // Sizes drawn with a picture of a near size, and how often they were asked for.
         std::map<Size, int> asked;
     };
-    struct IdHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
-
     const Sprite& make(std::string_view id, OfId& of, Size size);
     Piece upload(const Picture& picture, const SpritePiece& piece) const;
 
@@ -77,7 +68,7 @@ private:
     // Only the software renderer gains from pictures cut into pieces; others draw each
     // picture whole, as filtering a stretched picture would show the cuts.
     bool cutPictures_;
-    std::unordered_map<std::string, OfId, IdHash, std::equal_to<>> ids_;
+    std::unordered_map<SpriteKey, OfId> ids_;
     std::size_t count_ = 0;
 };
 

@@ -40,21 +40,23 @@ TextCache::~TextCache() {
     for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.text.texture);
 }
 
-std::optional<TextCache::Text> TextCache::get(const std::string& text, int pixelSize, bool bold,
+std::optional<TextCache::Text> TextCache::get(std::string_view text, int pixelSize, bool bold,
                                               int wrapWidth, SDL_Color colour) {
     if (text.empty() || !fonts_) return std::nullopt;
     const Uint32 rgba =
         Uint32(colour.r) << 24 | Uint32(colour.g) << 16 | Uint32(colour.b) << 8 | colour.a;
-    Key key{text, pixelSize, bold, wrapWidth, rgba};
-    if (auto it = entries_.find(key); it != entries_.end()) {
+    if (auto it = entries_.find(Lookup{text, pixelSize, bold, wrapWidth, rgba});
+        it != entries_.end()) {
         it->second.used = true;
         return it->second.text;
     }
     TTF_Font* font = fonts_->get(pixelSize, bold);
     if (!font) return std::nullopt;
-    SDL_Surface* surface = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(),
-                                                                          colour, Uint32(wrapWidth))
-                                         : TTF_RenderUTF8_Blended(font, text.c_str(), colour);
+    Key key{std::string(text), pixelSize, bold, wrapWidth, rgba};
+    const char* letters = std::get<0>(key).c_str();
+    SDL_Surface* surface =
+        wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, letters, colour, Uint32(wrapWidth))
+                      : TTF_RenderUTF8_Blended(font, letters, colour);
     if (!surface) return std::nullopt;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     const Text made{texture, surface->w, surface->h};

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace skypop {
@@ -47,20 +48,22 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // Text in `colour` (its alpha too, above 0); wrapped at `wrapWidth` pixels when above 0.
-    std::optional<Text> get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+    std::optional<Text> get(std::string_view text, int pixelSize, bool bold, int wrapWidth,
                             SDL_Color colour);
     // Lets go of the texts not asked for since the last call.
     void endFrame();
 
 private:
+    // Found by a view of the letters, so that a text drawn again copies none of them.
     using Key = std::tuple<std::string, int, bool, int, Uint32>;
+    using Lookup = std::tuple<std::string_view, int, bool, int, Uint32>;
     struct Entry {
         Text text;
         bool used;
     };
     SDL_Renderer* renderer_;
     Fonts* fonts_;
-    std::map<Key, Entry> entries_;
+    std::map<Key, Entry, std::less<>> entries_;
 };
 
 }  // namespace skypop

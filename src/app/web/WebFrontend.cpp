@@ -41,7 +41,8 @@ void WebFrontend::draw() {
             case DrawItem::Kind::Sprite: {
                 const int w = int(std::lround(at.w)), h = int(std::lround(at.h));
                 if (w < 1 || h < 1) break;
-                canvas_.picture(pictures_.get(item.sprite, w, h, item.colour), at, item.colour.a);
+                canvas_.picture(pictures_.get(item.sprite.id, w, h, item.colour), at,
+                                item.colour.a);
                 break;
             }
             case DrawItem::Kind::Fill:
@@ -49,7 +50,9 @@ void WebFrontend::draw() {
                 break;
             case DrawItem::Kind::Text: {
                 const float pixels = item.style.size * box_.scale;
-                if (pixels >= 3) canvas_.text(item.text, at, item.style, pixels, at.w >= pixels);
+                if (pixels >= 3) {
+                    canvas_.text(std::string(item.text), at, item.style, pixels, at.w >= pixels);
+                }
                 break;
             }
         }
