@@ -79,16 +79,12 @@ configure: deps
 build: configure
 	cmake --build --preset release -j $(JOBS)
 
-play: build
-	@if [ -x $(RELEASE_DIR)/skypop ]; then \
-		exec $(RELEASE_DIR)/skypop; \
-	elif [ -x $(RELEASE_DIR)/skypop-cli ]; then \
-		echo "skypop-cli: type driver commands, one a line (Ctrl-D ends)." >&2; \
-		exec $(RELEASE_DIR)/skypop-cli; \
-	else \
-		echo "Nothing to play yet: neither skypop nor skypop-cli was built." >&2; \
-		exit 1; \
-	fi
+# Playing needs the game and its libraries, not the tests and benchmarks.
+PLAY_TARGETS := skypop skypop-cli
+
+play: configure
+	cmake --build --preset release -j $(JOBS) --target $(PLAY_TARGETS)
+	exec $(RELEASE_DIR)/skypop
 
 test: build
 	ctest --preset release -j $(JOBS)
