@@ -553,6 +553,9 @@ TEST_F(ManualAds, HandlersChangedDuringADeliveryTakeEffectFromTheNextEvent) {
     queue.drain();
     EXPECT_EQ(events, std::vector<std::string>{"first"});
 
+    video.show();  // watched and closed: the next load starts afresh
+    ASSERT_EQ(ads.close(), std::nullopt);
+    queue.drain();
     events.clear();
     video.load({}, "video");
     ads.fill("rewarded");
@@ -731,7 +734,9 @@ TEST_P(AutoAds, LoadsFinishByThemselvesAndEventsArriveOnTheMainThread) {
         ads, queue, [&] { return loaded == 1 && inter->isLoaded() && banner->hasAdvert(); }));
     EXPECT_FALSE(offThread);
 
-    // The worker, idle since, wakes for a later load.
+    // The worker, idle since, wakes for a later load (after the video is watched).
+    video.show();
+    ASSERT_EQ(ads.close(), std::nullopt);
     video.load({}, "video");
     ASSERT_TRUE(drainUntil(ads, queue, [&] { return loaded == 2; }));
     EXPECT_FALSE(offThread);

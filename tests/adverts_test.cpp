@@ -597,7 +597,7 @@ TEST(RewardedVideo, StartedThreeTimesOneRewardPaysOnceAndSpendsOneCredit) {
     inv.rewarded().start();  // the main menu's two turns to the video page
     inv.rewarded().start();
     EXPECT_EQ(inv.video().subscriptions(), 21u);
-    EXPECT_EQ(inv.video().loads(), 3);
+    EXPECT_EQ(inv.video().loads(), 1);  // the video loaded at the start is kept
     inv.watch();
     inv.reward("coins", 10);
     EXPECT_EQ(inv.status(), kRewarded + "10 coins");
@@ -834,24 +834,66 @@ TEST(MenuAdverts, ABottomBannerAndTheVideoWithItsButtonAndLabelsOnTheSecondPage)
         (std::vector<std::string>{"MenuAnswers.WatchVideo", "AdsRewarded.ShowRewardBasedVideo"}));
 }
 
+// Each turn to the video page starts the component again: one more set of subscriptions, and
+// a load only where none is loaded or loading.
 TEST(MenuAdverts, EachTurnToTheVideoPageStartsTheVideoAgain) {
     Menu m(1);
     m.click("Inventory next");  // the inventory is closed: no page turns
     EXPECT_EQ(m.video().subscriptions(), 7u);
     m.click("Inventory");
     m.click("Inventory next");
-    EXPECT_EQ(m.video().loads(), 2);
     EXPECT_EQ(m.video().subscriptions(), 14u);
     m.click("Inventory next");  // already there: nothing turns, nothing starts
     EXPECT_EQ(m.video().subscriptions(), 14u);
     m.click("Inventory previous");
     m.click("Inventory next");
-    EXPECT_EQ(m.video().loads(), 3);
     EXPECT_EQ(m.video().subscriptions(), 21u);
+    EXPECT_EQ(m.video().loads(), 1);  // still loading from the scene's start
 
     m.engine.loadScene("Game");
     m.step();
     EXPECT_EQ(m.video().subscriptions(), 0u);
+}
+
+// A turn back to the video page keeps a video loaded or loading, so "Watch video" shows it;
+// after a failed load, or once the last video has been watched and closed, the turn asks for
+// a new one.
+TEST(MenuAdverts, AVideoLoadedBeforeAPageTurnStillShowsAfterIt) {
+    struct Case {
+        const char* what;
+        const char* before;  // on the video page, before the turn away and back
+        const char* after;   // after the turn, before Watch video
+        int loads;           // asked of the network by then
+        const char* state;   // the video's state after the turn
+        bool shows;
+    };
+    const Case cases[] = {
+        {"loaded", "ads fill rewarded\nframes 1\n", "", 1, "loaded", true},
+        {"still loading", "", "ads fill rewarded\nframes 1\n", 1, "loading", true},
+        {"failed", "ads fail rewarded No fill\nframes 1\n", "", 2, "loading", false},
+        {"watched and closed",
+         "ads fill rewarded\nframes 1\nclick btnreklam\nads close\nframes 1\n"
+         "ads fill rewarded\nframes 1\n",
+         "", 2, "loaded", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Driven run =
+            drive(std::string("prefs set Rewarded int 2\nload Menu\nclick Inventory\n"
+                              "click Inventory next\n") +
+                  c.before + "click Inventory previous\nclick Inventory next\ndump\n" + c.after +
+                  "click btnreklam\ndump\n");
+        ASSERT_EQ(run.code, 0) << run.errors;
+        ASSERT_EQ(run.printed.size(), 2u);
+        const Json& turned = run.printed[0]["ads"]["rewarded"];
+        EXPECT_EQ(turned["loads"], c.loads);
+        EXPECT_EQ(turned["state"], c.state);
+        const Json& pressed = run.printed[1];
+        EXPECT_EQ(pressed["ads"]["onScreen"], c.shows ? Json("rewarded") : Json(nullptr));
+        if (!c.shows) {
+            EXPECT_EQ(pressed["components"]["AdsRewarded"]["log"]["text"], "video failed to load");
+        }
+    }
 }
 
 // A player watches a video on the second page and goes back to the first: one credit spent,

@@ -25,8 +25,10 @@ Subscription RewardedVideo::add(AdEvent<Args...>& event,
     return id;
 }
 
+// A video loaded or on its way is kept: asking again would throw it away for a new wait.
 void RewardedVideo::load(const AdRequest& /*request*/, const std::string& unit) {
     std::lock_guard lock(core_->mutex);
+    if (state_ == AdState::Loaded || state_ == AdState::Loading) return;
     countUp(loads_);
     unit_ = unit;
     if (state_ == AdState::Showing) {

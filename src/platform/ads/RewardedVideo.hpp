@@ -21,10 +21,12 @@ public:
     // Made by AdNetwork, once.
     explicit RewardedVideo(std::shared_ptr<AdCore> core);
 
-    // Returns at once; the result arrives as the loaded or the failed-to-load event. Each
-    // load starts afresh: a video loaded before is dropped. A load asked for while the video
-    // is on screen (the game asks for the next video at once) counts at once, reads
-    // "showing" until the player closes the video, and starts then.
+    // Returns at once; the result arrives as the loaded or the failed-to-load event. A load
+    // asked for while a video is loaded or loading changes nothing (it is not counted either):
+    // that video, or the load under way, stays. One asked for while the video is on screen
+    // (the game asks for the next video at once) counts at once, reads "showing" until the
+    // player closes the video, and starts then. After a failed load or a close a load starts
+    // afresh.
     void load(const AdRequest& request, const std::string& unit);
     bool isLoaded() const;
     // Shows the loaded video when nothing else is on screen (opened, then started);
