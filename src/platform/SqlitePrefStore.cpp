@@ -11,10 +11,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -32,6 +34,8 @@ using Values = std::map<std::string, PrefValue>;
 // lock never stalls a frame, and the next frame tries again.
 constexpr int kStartWaitMs = 1000;
 constexpr int kCommitWaitMs = 2;
+constexpr int kIoRetries = 3;
+constexpr int kIoRetryPauseMs = 50;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
@@ -53,6 +57,10 @@ struct Finding {
 
 std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix) {
     return std::filesystem::path(file.native() + suffix);
+}
+
+bool isIoError(int code) {
+    return (code & 0xff) == SQLITE_IOERR;
 }
 
 bool isCorruption(int code) {
@@ -113,19 +121,33 @@ std::string oneLine(const std::string& report) {
     return out;
 }
 
+// The check reports a page it could not fetch as "unable to get the page. error code=N"; when
+// N is an I/O error, the disk failed to deliver a page, which says nothing of the file.
+std::optional<int> ioErrorIn(const std::string& report) {
+    constexpr std::string_view kMark = "error code=";
+    for (std::size_t at = report.find(kMark); at != std::string::npos;
+         at = report.find(kMark, at + 1)) {
+        const int code = std::atoi(report.c_str() + at + kMark.size());
+        if ((code & 0xff) == SQLITE_IOERR) return code;
+    }
+    return std::nullopt;
+}
+
 // A sound file answers exactly one row, "ok".
 Finding quickCheck(sqlite3* db) {
     int code = SQLITE_OK;
     const LocalStatement check = prepare(db, "PRAGMA quick_check", code);
     if (code != SQLITE_OK) return failedRead(db, code);
-    code = sqlite3_step(check.get());
-    if (code != SQLITE_ROW) return failedRead(db, code);
-    const std::string first = columnText(check.get(), 0);
-    if (first != "ok") return {Verdict::Unreadable, "integrity check failed: " + oneLine(first)};
-    code = sqlite3_step(check.get());
-    if (code == SQLITE_ROW) return {Verdict::Unreadable, "integrity check failed"};
+    std::string report;
+    while ((code = sqlite3_step(check.get())) == SQLITE_ROW) {
+        report += (report.empty() ? "" : "\n") + columnText(check.get(), 0);
+    }
     if (code != SQLITE_DONE) return failedRead(db, code);
-    return {};
+    if (report == "ok") return {};
+    if (const std::optional<int> io = ioErrorIn(report)) {
+        return {Verdict::Unwritable, sqlite3_errstr(*io), *io};
+    }
+    return {Verdict::Unreadable, "integrity check failed: " + oneLine(report)};
 }
 
 enum class Shape { Absent, Ours, Foreign };
@@ -278,6 +300,35 @@ Finding readFile(const std::string& name, int flags, Loaded& into) {
     return found;
 }
 
+// The errno of the first read of `file` (or of its -wal) that fails, 0 when every byte reads.
+int failedByteRead(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal"}) {
+        const int fd = ::open(withSuffix(file, suffix).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        std::array<char, 64 * 1024> chunk;
+        ssize_t got = 0;
+        while ((got = ::read(fd, chunk.data(), chunk.size())) > 0 || (got < 0 && errno == EINTR)) {
+        }
+        const int error = got < 0 ? errno : 0;
+        ::close(fd);
+        if (error != 0) return error;
+    }
+    return 0;
+}
+
+// A failing disk can make SQLite report damage: a page it could not fetch shows up as a
+// malformed file. So damage is believed only when every byte of the file reads and a second
+// reading on a connection of its own finds it too; else it is an I/O error, which the caller
+// tries again and which never sets the file aside.
+Finding secondOpinion(const std::filesystem::path& file, const Finding& first) {
+    const Finding ioError{Verdict::Unwritable, sqlite3_errstr(SQLITE_IOERR), SQLITE_IOERR};
+    if (failedByteRead(file) != 0) return ioError;
+    Loaded ignored;
+    const Finding second = readFile(file.string(), 0, ignored);
+    if (second.verdict == Verdict::Unreadable) return first;
+    return second.verdict == Verdict::Ok ? ioError : second;
+}
+
 void writeLine(const std::string& line) {
     std::cerr << line << '\n' << std::flush;
 }
@@ -406,6 +457,14 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : path_(std::move(p
     // signal killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
     Outcome opened = open();
+    // A disk that fails a read now and then is given a few more tries before the game gives up
+    // saving; such a file is never taken for damaged.
+    for (int retry = 1; retry <= kIoRetries && isIoError(opened.code); ++retry) {
+        close();
+        claim_.release();
+        std::this_thread::sleep_for(std::chrono::milliseconds(kIoRetryPauseMs));
+        opened = open();
+    }
     if (opened.verdict == Verdict::Unreadable) opened = startAfresh(opened.message);
     if (opened.verdict == Verdict::Ok) {
         sqlite3_busy_timeout(db_.get(), kCommitWaitMs);
@@ -441,7 +500,8 @@ SqlitePrefStore::Outcome SqlitePrefStore::open() {
     // delete that -wal: both move aside untouched.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Loaded loaded;
-    const Finding read = readStore(db_.get(), loaded);
+    Finding read = readStore(db_.get(), loaded);
+    if (read.verdict == Verdict::Unreadable) read = secondOpinion(path_, read);
     // A file another copy is playing on is never moved aside from under it.
     if (held && read.verdict == Verdict::Unreadable) {
         return {Verdict::Unwritable, read.message, read.code, true};
@@ -526,6 +586,10 @@ void SqlitePrefStore::stopSaving(const Outcome& why) {
             path_.string() + "; " + (loaded_ ? "it shows, but " : "") +
             "progress of this run will not be saved (close the other one and start again "
             "to save)");
+    } else if (!loaded_ && isIoError(why.code)) {
+        writeLine("skypop: the saved progress at " + path_.string() + " could not be read (" +
+                  why.message + "); it is left as it is, and progress of this run is kept in " +
+                  "memory only");
     } else if (loaded_) {
         writeLine("skypop: cannot save progress to " + path_.string() + " (" + why.message +
                   "); the saved progress shows, but progress of this run will not be saved");
