@@ -794,6 +794,7 @@ TEST_P(ReadOnlyStore, LoadsWhatItCanAndKeepsTheGameInMemory) {
         {
             SqlitePrefStore store(file);
             EXPECT_FALSE(store.savesToDisk());
+            EXPECT_EQ(store.savingStatus(), (SavingStatus{false, "its file cannot be written"}));
             EXPECT_EQ(store.all(), c.storeExists ? saved : Values{});
             playTwoFrames(store);
         }
@@ -1098,6 +1099,22 @@ TEST_P(StartFaults, ShowTheSavedProgressAndLeaveItOnDisk) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, StartFaults, testing::ValuesIn(kStartFaults), ParamName{});
 
+// What the player is shown while a second copy of the game, or another program, holds the store.
+TEST(SavingStatus, AStoreHeldElsewhereSaysSoUntilTheGameStartsAgain) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    SqlitePrefStore first(file);
+    EXPECT_EQ(first.savingStatus(), SavingStatus{});
+    testing::internal::CaptureStderr();
+    {
+        SqlitePrefStore second(file);
+        EXPECT_EQ(second.savingStatus(),
+                  (SavingStatus{false, "another copy of the game has it open"}));
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first.savingStatus(), SavingStatus{});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Faults in the middle of a run: every frame's changes wait in memory while the store cannot
 // take them, later frames try again, and once it can, nothing is missing. The player hears of
@@ -1166,6 +1183,7 @@ TEST_P(MidRunFaults, KeepEveryFrameAndSaveItOnceTheStoreTakesItAgain) {
                 playFrame(store, frame);
                 ASSERT_TRUE(store.failing()) << "frame " << frame;
                 ASSERT_TRUE(store.savesToDisk());
+                ASSERT_FALSE(store.savingStatus().saving) << "frame " << frame;
             }
             EXPECT_EQ(store.getInt("Coin"), kBefore + kDuring);
             EXPECT_EQ(coinOnDisk(file), "'Coin' " + std::to_string(kBefore) + " NULL");
@@ -1173,6 +1191,7 @@ TEST_P(MidRunFaults, KeepEveryFrameAndSaveItOnceTheStoreTakesItAgain) {
             for (; frame <= kBefore + kDuring + kAfter; ++frame) {
                 playFrame(store, frame);
                 ASSERT_FALSE(store.failing()) << "frame " << frame;
+                ASSERT_EQ(store.savingStatus(), SavingStatus{}) << "frame " << frame;
             }
         }
         const std::string said = testing::internal::GetCapturedStderr();

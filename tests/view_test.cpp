@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -444,6 +446,61 @@ TEST(Presentation, APressOnTheBarsOutsideTheCanvasReachesNothing) {
     }
     ASSERT_EQ(s.engine.events().size(), 1u) << "only the press on the canvas popped it";
     EXPECT_EQ(s.scene().findByName("near"), nullptr);
+}
+
+// A store kept in memory that says whatever the test tells it about saving.
+class StoreThatSays final : public PrefStore {
+public:
+    SavingStatus status;
+    SavingStatus savingStatus() const override { return status; }
+
+protected:
+    bool persist(const std::map<std::string, PrefValue>&) override { return true; }
+};
+
+// While progress is not saved, a notice says why for as long as it lasts: along the bottom
+// edge, above a banner there, under a full-screen advert; it takes no presses.
+TEST(Presentation, WhileProgressIsNotSavedANoticeSaysWhy) {
+    const SceneRegistry scenes = SceneRegistry().add("Stage", 0, buildStage);
+    const ClipBank clips;
+    RecordingAudioDevice audio(clips);
+    StoreThatSays store;
+    Engine engine(scenes, store, audio);
+    engine.loadScene("Stage");
+    engine.step();
+    Presentation view;
+    const std::string said = "Progress is not being saved: another copy of the game has it open";
+    const auto notice = [&]() -> std::optional<std::pair<std::size_t, DrawItem>> {
+        const auto& items = view.frame(engine).items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].kind == DrawItem::Kind::Text && items[i].text == said) {
+                return std::pair{i, items[i]};
+            }
+        }
+        return std::nullopt;
+    };
+    EXPECT_FALSE(notice());
+
+    store.status = {false, "another copy of the game has it open"};
+    const auto shown = notice();
+    ASSERT_TRUE(shown);
+    const CanvasRect at = shown->second.rect;
+    EXPECT_GT(at.y, camera::kCanvasHeight - 100);
+    EXPECT_LE(at.y + at.h, camera::kCanvasHeight);
+    EXPECT_LT(at.x + at.w, 1400) << "clear of the power-up buttons at the bottom right";
+    EXPECT_TRUE(view.frame(engine).hitBoxes().empty());
+
+    auto banner = engine.ads().createBanner("banner", AdSize::ScreenWide, BannerPosition::Bottom);
+    banner->load({});
+    engine.ads().fill("banner");
+    banner->show();
+    const auto aboveBanner = notice();
+    ASSERT_TRUE(aboveBanner);
+    EXPECT_LE(aboveBanner->second.rect.y + aboveBanner->second.rect.h, 990);
+    EXPECT_LT(aboveBanner->first, view.frame(engine).items().size() - 1) << "adverts come after";
+
+    store.status = {};
+    EXPECT_FALSE(notice()) << "saving again, the notice goes";
 }
 
 }  // namespace

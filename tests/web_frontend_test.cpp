@@ -134,6 +134,7 @@ TEST(WebPrefStore, AnUnreadableTextWithNoRoomAsideIsLeftAloneAndNothingIsSaved) 
     EXPECT_EQ(run.storage.items[WebPrefStore::kKey], "{not json");
     EXPECT_EQ(run.store->getInt("Coin"), 6) << "the game goes on in memory";
     EXPECT_EQ(run.told.size(), 1u);
+    EXPECT_FALSE(run.store->savingStatus().saving);
 }
 
 TEST(WebPrefStore, RefusedStorageIsToldOnceAndTheGameGoesOnInMemory) {
@@ -148,6 +149,8 @@ TEST(WebPrefStore, RefusedStorageIsToldOnceAndTheGameGoesOnInMemory) {
     EXPECT_FALSE(run.store->dirty());
     EXPECT_EQ(run.storage.writes, 0);
     EXPECT_EQ(run.told.size(), 1u);
+    EXPECT_EQ(run.store->savingStatus(),
+              (SavingStatus{false, "this browser keeps no storage for this page"}));
 }
 
 TEST(WebPrefStore, FullStorageIsToldOnceAndEveryCommitTriesAgainUntilItLands) {
@@ -162,9 +165,13 @@ TEST(WebPrefStore, FullStorageIsToldOnceAndEveryCommitTriesAgainUntilItLands) {
     EXPECT_EQ(run.storage.writes, 3);
     EXPECT_TRUE(run.store->dirty());
     EXPECT_EQ(run.told.size(), 1u);
+    EXPECT_EQ(
+        run.store->savingStatus(),
+        (SavingStatus{false, "the browser's storage is full; it is saved once there is room"}));
     run.storage.full = false;
     run.store->commit();
     EXPECT_FALSE(run.store->dirty());
+    EXPECT_EQ(run.store->savingStatus(), SavingStatus{});
     EXPECT_EQ(run.saved(), (nlohmann::json{{"Coin", 1}, {"Bomb", 2}}));
     EXPECT_EQ(run.told.size(), 1u);
 }

@@ -94,6 +94,7 @@ public:
     Random& random() { return random_; }
     Log& log() { return log_; }
     PrefStore& prefs() { return prefs_; }
+    const PrefStore& prefs() const { return prefs_; }
     MainThreadQueue& queue() { return queue_; }
     AdNetwork& ads() { return *ads_; }
     const AdNetwork& ads() const { return *ads_; }

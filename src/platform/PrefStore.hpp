@@ -15,6 +15,14 @@ namespace skypop {
 
 using PrefValue = std::variant<std::int32_t, std::string>;
 
+// Whether this run's progress reaches lasting storage, and when it does not, why, in a few words
+// for the player: the front ends show it on screen for as long as it lasts.
+struct SavingStatus {
+    bool saving = true;
+    std::string why;  // "another copy of the game has it open"
+    bool operator==(const SavingStatus&) const = default;
+};
+
 class PrefStore {
 public:
     virtual ~PrefStore() = default;
@@ -37,6 +45,9 @@ public:
     // nothing changed. Changes the backend could not write yet stay pending for the next one.
     void commit();
     bool dirty() const { return !changed_.empty(); }
+    // A store kept in memory on purpose (tests, `--memory`) says it saves: nothing is lost that
+    // the player expected to keep.
+    virtual SavingStatus savingStatus() const { return {}; }
 
 protected:
     // Backends persist the changed keys and return true, or false to have them handed over

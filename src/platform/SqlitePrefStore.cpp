@@ -580,7 +580,9 @@ void SqlitePrefStore::stopSaving(const Outcome& why) {
     close();
     claim_.release();
     readWithoutWriting();
-    if (why.heldElsewhere || locked(why.code)) {
+    const bool held = why.heldElsewhere || locked(why.code);
+    notSaving_ = held ? "another copy of the game has it open" : "its file cannot be written";
+    if (held) {
         writeLine(
             "skypop: another copy of the game or another program holds the saved progress at " +
             path_.string() + "; " + (loaded_ ? "it shows, but " : "") +
@@ -597,6 +599,12 @@ void SqlitePrefStore::stopSaving(const Outcome& why) {
         writeLine("skypop: cannot save progress to " + path_.string() + " (" + why.message +
                   "); progress of this run is kept in memory only");
     }
+}
+
+SavingStatus SqlitePrefStore::savingStatus() const {
+    if (!db_) return {false, notSaving_};
+    if (failing_) return {false, "the disk is full or failing; it is saved once it can be"};
+    return {};
 }
 
 bool SqlitePrefStore::persist(const std::map<std::string, PrefValue>& changed) {

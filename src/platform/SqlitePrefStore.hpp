@@ -31,6 +31,7 @@ public:
     bool savesToDisk() const { return db_ != nullptr; }
     // True while the latest commit could not be written; its changes wait for the next.
     bool failing() const { return failing_; }
+    SavingStatus savingStatus() const override;
 
 protected:
     bool persist(const std::map<std::string, PrefValue>& changed) override;
@@ -73,6 +74,7 @@ private:
     std::filesystem::path path_;
     bool loaded_ = false;
     bool failing_ = false;
+    std::string notSaving_;  // why nothing of this run is saved, in the player's words
     std::string failure_;
     // Declared before the connection, so the file is let go only after it is closed.
     Claim claim_;

@@ -18,7 +18,8 @@ public:
     // of what it popped or cleared, the coins it paid, the rewarded video's countdown.
     void observe(Engine& engine);
     // The frame's draw list: the field (canvas colour, backdrop, world), the bursts, the
-    // interface, the adverts and their hit boxes. Valid until the next call.
+    // interface, a notice while progress is not saved, the adverts and their hit boxes. Valid
+    // until the next call.
     const DrawList& frame(const Engine& engine);
 
     // A press and its release on the canvas: an advert on screen takes them, else the game.

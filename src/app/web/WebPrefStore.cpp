@@ -25,6 +25,7 @@ WebPrefStore::WebPrefStore(WebStorage& storage, std::function<void(const std::st
     const WebStorage::Read read = storage_.read(kKey);
     if (read.refused) {
         saving_ = false;
+        notSaving_ = "this browser keeps no storage for this page";
         tell(
             "This browser keeps no saved progress for this page (its storage is off, as in a "
             "private window): the game goes on, and what you win lasts until the page closes.");
@@ -70,6 +71,7 @@ void WebPrefStore::keepAside(const std::string& text) {
     }
     // Nowhere to keep it: it stays where it is, and nothing is written over it.
     saving_ = false;
+    notSaving_ = "the saved progress could not be read, and is left as it is";
     tell(
         "The saved progress could not be read and there is no room to keep it aside, so it "
         "is left as it is: the game goes on without saving.");
@@ -84,9 +86,8 @@ bool WebPrefStore::persist(const std::map<std::string, PrefValue>& changed) {
             stored_[key] = std::get<std::string>(value);
         }
     }
-    if (storage_.write(kKey, stored_.dump(-1, ' ', false, Json::error_handler_t::replace))) {
-        return true;
-    }
+    full_ = !storage_.write(kKey, stored_.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (!full_) return true;
     if (!toldFull_) {
         toldFull_ = true;
         tell(
@@ -94,6 +95,12 @@ bool WebPrefStore::persist(const std::map<std::string, PrefValue>& changed) {
             "goes on and saves again once there is room.");
     }
     return false;
+}
+
+SavingStatus WebPrefStore::savingStatus() const {
+    if (!saving_) return {false, notSaving_};
+    if (full_) return {false, "the browser's storage is full; it is saved once there is room"};
+    return {};
 }
 
 void WebPrefStore::tell(std::string message) {

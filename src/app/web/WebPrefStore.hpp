@@ -42,6 +42,8 @@ public:
     // `report` is told each trouble once, in words for the player.
     WebPrefStore(WebStorage& storage, std::function<void(const std::string&)> report);
 
+    SavingStatus savingStatus() const override;
+
 protected:
     bool persist(const std::map<std::string, PrefValue>& changed) override;
 
@@ -54,6 +56,8 @@ private:
     std::function<void(const std::string&)> report_;
     Json stored_ = Json::object();  // what the storage holds, as the next write will hold it
     bool saving_ = true;            // false: everything stays in memory
+    std::string notSaving_;         // why not, in the player's words
+    bool full_ = false;             // the latest write was refused; it is tried again
     bool toldFull_ = false;
 };
 
