@@ -13,13 +13,17 @@ namespace {
 // whole state, so a moved sprite or a changed letter changes the digest.
 class Digest {
 public:
+    // A float's bits; the browser build's library has no std::bit_cast.
+    static std::uint32_t bitsOf(float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    }
     void add(std::uint64_t word) {
         state_ += word * kPrime2;
         state_ = std::rotl(state_, 31) * kPrime1;
     }
-    void add(float a, float b) {
-        add(std::uint64_t(std::bit_cast<std::uint32_t>(a)) << 32 | std::bit_cast<std::uint32_t>(b));
-    }
+    void add(float a, float b) { add(std::uint64_t(bitsOf(a)) << 32 | bitsOf(b)); }
     void add(Rgba c) {
         add(std::uint64_t(c.r) << 24 | std::uint64_t(c.g) << 16 | std::uint64_t(c.b) << 8 | c.a);
     }
