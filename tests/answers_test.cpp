@@ -18,6 +18,7 @@
 #include "level/FinishWall.hpp"
 #include "level/Spawner.hpp"
 #include "menus/DropDown.hpp"
+#include "menus/LevelGoal.hpp"
 #include "menus/MenuAnswers.hpp"
 #include "menus/MenuManager.hpp"
 #include "menus/PauseScreen.hpp"
@@ -509,9 +510,19 @@ TEST(Answers, ALevelOpensWithItsGoalInOneLine) {
     Shown s;
     s.open("Game");
     s.run();
-    EXPECT_TRUE(shows(s.frame(), "Pop 10 balloons before 10 get away"));
-    s.run(int(4 * 60));
-    EXPECT_FALSE(shows(s.frame(), "Pop 10 balloons before 10 get away"));
+    const std::string goal = "Pop 10 balloons before 10 get away";
+    EXPECT_TRUE(shows(s.frame(), goal));
+    // A pause hides it and takes none of its time.
+    s.run(60);
+    s.press("Pause");
+    EXPECT_FALSE(shows(s.frame(), goal));
+    s.run(600);
+    s.press("Resume");
+    EXPECT_TRUE(shows(s.frame(), goal));
+    s.run(int((LevelGoal::kSeconds - 1) * 60) - 5);
+    EXPECT_TRUE(shows(s.frame(), goal));
+    s.run(10);
+    EXPECT_FALSE(shows(s.frame(), goal));
 }
 
 // --- Layout.

@@ -989,5 +989,69 @@ TEST_F(WindowTest, WithoutADisplayItSaysHowToGetOne) {
     EXPECT_NE(run.err.find("xvfb-run"), std::string::npos) << run.err;
 }
 
+// Each press that can change nothing of the game still changes the picture: it says why. And
+// a list's arrow on its first page is drawn otherwise than on the next page, where it turns.
+TEST_F(WindowTest, EachPressThatChangesNothingStillChangesThePicture) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    LiveWindow window(liveDesktop("manual"), dir);
+    for (const char* line : {"prefs set Coin int 150", "prefs set On text Off",
+                             "prefs set MaxLevel int 1", "prefs set Rewarded int 0", "load Menu"}) {
+        window.send(line);
+    }
+    // Presses where the button is drawn, found in the driver playing the same script.
+    auto press = [&](const std::string& name) {
+        Replay now;
+        now.play(window.script());
+        clickDrawn(window, *now.engine.scene(), name);
+        window.send("frames 2");
+    };
+    auto shot = [&](const std::string& name) {
+        const fs::path png = dir / (name + ".png");
+        window.send("screenshot " + png.string());
+        return png;
+    };
+    struct Case {
+        std::vector<std::string> way;
+        std::string press;
+    };
+    const std::vector<Case> cases{{{"Shop"}, "Bomb x5"},
+                                  {{"Shop back", "Inventory", "Inventory next"}, "btnreklam"},
+                                  {{"Inventory back", "Play"}, "5"}};
+    std::vector<std::pair<fs::path, fs::path>> shots;
+    for (const Case& c : cases) {
+        for (const std::string& step : c.way) press(step);
+        const fs::path before = shot(c.press + " before");
+        press(c.press);
+        shots.emplace_back(before, shot(c.press + " after"));
+    }
+    Replay grid;
+    grid.play(window.script());
+    const Area arrow = areaOf(*grid.engine.scene()->findByName("Levels previous"));
+    const fs::path firstPage = shot("first page");
+    press("Levels next");
+    const fs::path secondPage = shot("second page");
+    const Json state = window.dump();
+    ASSERT_EQ(window.finish(), 0) << readAll(dir / "stderr.txt");
+    EXPECT_EQ(state["scene"], "Menu");
+    EXPECT_EQ(state["prefs"]["Coin"], 150);
+
+    auto differing = [&](const fs::path& a, const fs::path& b, const Area& in) {
+        const Screenshot x = readPng(a, dir), y = readPng(b, dir);
+        int n = 0;
+        for (int py = int(in.y0); py < int(in.y1); ++py) {
+            for (int px = int(in.x0); px < int(in.x1); ++px) n += !(x.at(px, py) == y.at(px, py));
+        }
+        return n;
+    };
+    const Area whole{0, 0, float(kWidth), float(kHeight)};
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        EXPECT_GT(differing(shots[i].first, shots[i].second, whole), kWidth * kHeight / 100)
+            << cases[i].press << " changed no picture";
+    }
+    const int arrowArea = int((arrow.x1 - arrow.x0) * (arrow.y1 - arrow.y0));
+    EXPECT_GT(differing(firstPage, secondPage, arrow), arrowArea / 4)
+        << "the arrow looks the same disabled and enabled";
+}
+
 }  // namespace
 }  // namespace skypop

@@ -1,6 +1,7 @@
 #include "menus/LevelGoal.hpp"
 
 #include "level/LevelsUp.hpp"
+#include "level/Spawner.hpp"
 #include "menus/MenuManager.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/Keys.hpp"
@@ -19,15 +20,18 @@ void LevelGoal::start() {
     line->text = row ? "Pop " + decimal(row->popsNeeded) + " balloons before " +
                            decimal(row->popsNeeded) + " get away"
                      : "";
-    line->drawn = !line->text.empty();
-    shownAt_ = time();
+    told_ = line->text.empty();
+    line->drawn = !told_ && playRuns(scene());
 }
 
 void LevelGoal::update() {
     Label* line = text.get();
-    if (!line || !line->drawn) return;
+    if (!line || told_) return;
     const MenuManager* menu = find<MenuManager>();
-    if (time() - shownAt_ >= kSeconds || (menu && menu->attemptIsOver())) line->drawn = false;
+    const bool runs = playRuns(scene());
+    if (runs) shownFor_ += engine().deltaTime();
+    told_ = shownFor_ >= kSeconds || (menu && menu->attemptIsOver());
+    line->drawn = runs && !told_;
 }
 
 }  // namespace skypop

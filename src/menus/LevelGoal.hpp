@@ -1,6 +1,7 @@
 #pragma once
-// The level's goal in one line as it opens ("Pop 10 balloons before 10 get away"), shown for a
-// few seconds under the attempt's progress and gone once the attempt is over.
+// The level's goal in one line as it opens ("Pop 10 balloons before 10 get away"), shown under
+// the attempt's progress for the first few seconds of play; hidden while play is paused (the
+// pause says so over the field) and gone once the attempt is over.
 
 #include "platform/Platform.hpp"
 
@@ -18,7 +19,8 @@ public:
     void update() override;
 
 private:
-    double shownAt_ = 0;
+    double shownFor_ = 0;  // seconds of play with the goal shown
+    bool told_ = false;    // the goal has been shown its time, or the attempt is over
 };
 
 }  // namespace skypop

@@ -20,6 +20,7 @@ constexpr float kPressedSink = 0.068f;
 // A control that cannot be pressed is drawn this much darker.
 constexpr float kInactiveShade = 0.7f;
 constexpr float kInactiveAlpha = 0.55f;
+constexpr float kOpenEnough = 0.9f;
 // Other art looks pressed by shrinking this much on each side and darkening.
 constexpr float kPressedInset = 0.03f;
 constexpr float kPressedShade = 0.82f;
@@ -145,8 +146,11 @@ void addLabel(const GameObject& object, const Parts& parts, const Placed& at, Dr
             rect.y += button->rect.h * kPressedSink;
         }
     }
+    // A label squeezed by a container opening or closing shows once the container is nearly
+    // open, at its full size: text shrunk with it would be too small to read.
+    if (at.scaleY < kOpenEnough) return;
     TextStyle style;
-    style.size = label.fontSize * at.scaleY;
+    style.size = label.fontSize * std::max(at.scaleY, 1.0f);
     style.colour =
         onDisabledButton(object, own) ? faded(shade(label.colour, kInactiveShade)) : label.colour;
     style.align = label.align;

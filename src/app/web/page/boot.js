@@ -12,7 +12,8 @@ const page = (() => {
   const renderer = (options.get("canvas") !== "2d" &&
                     webglRenderer(canvas, () => started && Module._skypop_canvas_lost())) ||
                    canvas2dRenderer(canvas);
-  const portrait = matchMedia("(orientation: portrait) and (pointer: coarse)");
+  // The screen that asks to turn the phone (skypop.css): a tablet upright plays on.
+  const portrait = matchMedia("(orientation: portrait) and (pointer: coarse) and (max-width: 599px)");
   let started = false;
   let held = false;  // the animation frames run no game frames (tests step it themselves)
   let outOfSight = false;
