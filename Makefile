@@ -7,15 +7,19 @@ DEPS_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev li
 
 # The browser build: Debian's emscripten (no ports: they need a download), fonttools to cut
 # DejaVu Sans down to WOFF2, node to run its icon maker; its tests drive Debian's Chromium
-# with playwright-core from npm.
+# (playwright-core from npm), Firefox ESR (puppeteer-core) and WebKitGTK's WebDriver with its
+# MiniBrowser (selenium-webdriver), the last two in an Xvfb of their own.
 # npm comes with some builds of node; Debian ships it on its own.
 WEB_PACKAGES := emscripten fonttools python3-brotli nodejs imagemagick fonts-dejavu-core \
 	$(if $(shell command -v npm),,npm)
-WEB_TEST_PACKAGES := chromium
+# Mesa draws WebGL in software under Xvfb (a recommendation of WebKitGTK, not a dependency).
+WEB_TEST_PACKAGES := chromium firefox-esr webkit2gtk-driver libgl1-mesa-dri xvfb xauth
 WEB_DIR := build/web
 WEB_PORT ?= 8000
-# The npm packages of the browser tests and benchmark (playwright-core), pinned by its lock.
+# The npm packages of the browser tests and benchmark (playwright-core, puppeteer-core,
+# selenium-webdriver), pinned by its lock.
 WEB_NODE := tests/web
+WEB_NODE_PACKAGES := playwright-core puppeteer-core selenium-webdriver
 
 # The fuzz target is built with Debian's clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-dev
@@ -67,11 +71,14 @@ fuzz-deps: deps
 web-deps:
 	$(call install-missing,$(WEB_PACKAGES))
 
-# Chromium from Debian; playwright-core from npm, as its lock file says, when it is missing.
+# The browsers from Debian; the npm packages, as its lock file says, when one is missing.
 web-test-deps: web-deps
 	$(call install-missing,$(WEB_TEST_PACKAGES))
-	@[ -f $(WEB_NODE)/node_modules/playwright-core/package.json ] || \
-		npm ci --prefix $(WEB_NODE) --no-audit --no-fund
+	@missing=""; \
+	for pkg in $(WEB_NODE_PACKAGES); do \
+		[ -f $(WEB_NODE)/node_modules/$$pkg/package.json ] || missing="$$missing $$pkg"; \
+	done; \
+	[ -z "$$missing" ] || npm ci --prefix $(WEB_NODE) --no-audit --no-fund
 
 configure: deps
 	cmake --preset release
@@ -99,7 +106,9 @@ web: web-deps
 serve-web: web
 	node scripts/serve-web.mjs $(WEB_DIR) $(WEB_PORT)
 
-# The game in Chromium with a phone's emulation; screenshots land in build/web-shots.
+# The game in Chromium with a phone's emulation, in Firefox and in WebKit at a phone's window
+# (WEB_ENGINES=firefox, or a comma-separated list, runs only those); screenshots land in
+# build/web-shots.
 web-test: web web-test-deps
 	node --test $(WEB_NODE)/
 

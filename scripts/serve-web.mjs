@@ -24,10 +24,10 @@ const kTypes = {
 // Already compressed: sent as they are.
 const kCompressed = new Set([".png", ".woff2"]);
 
-// Serves `root` on `port` (0: any free one) at `host`; resolves to the server once it listens.
-export function serve(root, port = 0, host = "127.0.0.1") {
+// Answers a request for a file of the site in `root` (the tests put their own pages in front).
+export function siteHandler(root) {
   const base = resolve(root);
-  const server = createServer(async (request, response) => {
+  return async (request, response) => {
     try {
       const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
       let file = normalize(join(base, path));
@@ -52,7 +52,15 @@ export function serve(root, port = 0, host = "127.0.0.1") {
       response.writeHead(404, { "Content-Type": "text/plain" });
       response.end("not found\n");
     }
-  });
+  };
+}
+
+// Serves `root` on `port` (0: any free one) at `host`; resolves to the server once it listens.
+export function serve(root, port = 0, host = "127.0.0.1") {
+  return listen(createServer(siteHandler(root)), port, host);
+}
+
+export function listen(server, port = 0, host = "127.0.0.1") {
   return new Promise((done, failed) => {
     server.once("error", failed);
     server.listen(port, host, () => done(server));

@@ -9,7 +9,8 @@
 import { readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
 
-import { command, launch, openGame, phone, site, startServer } from "../../tests/web/phone.mjs";
+import { startEngine } from "../../tests/web/engines.mjs";
+import { command, openGame, phone, site, startServer } from "../../tests/web/phone.mjs";
 
 const seconds = Number(process.argv[2] || 12);
 const warmUp = 6;  // the first balloons reach the middle of the field
@@ -26,8 +27,10 @@ function filesOf(folder) {
   });
 }
 
-const { server, url } = await startServer();
-const browser = await launch();
+const served = await startServer();
+const url = served.url;
+const chromium = await startEngine("chromium");
+const { browser } = chromium;
 try {
   // What a first visit downloads, and when the menu shows.
   const context = await browser.newContext(phone);
@@ -50,8 +53,8 @@ try {
   console.log(`download of a first visit: ${kb(sent)} as sent (compressed), ${kb(onDisk)} as files`);
   console.log(`menu first drawn ${menuMs.toFixed(0)} ms after the page was asked for (localhost)`);
 } finally {
-  await browser.close();
-  server.close();
+  await chromium.close();
+  served.stop();
 }
 
 // Level 63 under the slowed CPU, drawn by `renderer` (the page's option `canvas`). The
@@ -61,9 +64,9 @@ try {
 // does. Each frame is timed to the end of its work on the main thread, and again once the
 // canvas holds its pixels.
 async function level63(renderer) {
-  const play = await browser.newContext(phone);
-  const game = await openGame(play, url, `driver&ads=manual&seed=1&canvas=${renderer}`);
-  const slow = await play.newCDPSession(game);
+  const game = await openGame(await chromium.open(), served,
+                              { options: `driver&ads=manual&seed=1&canvas=${renderer}` });
+  const slow = await game.context.newCDPSession(game.page);
   await command(game, "prefs set CurrentLevel int 63");
   await command(game, "prefs set MaxLevel int 63");
   await command(game, "load Game");
@@ -89,7 +92,7 @@ async function level63(renderer) {
   }, [warmUp * 60, seconds * 60]);
   await slow.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   const state = (await command(game, "dump"))[0];
-  await play.close();
+  await game.close();
   const balloons = state.objects.filter((o) => o.tag === "Enemy").length;
   const ms = (values) => `p50 ${percentile(values, 50).toFixed(2)} ms, p95 ` +
                          `${percentile(values, 95).toFixed(2)} ms, max ${Math.max(...values).toFixed(2)} ms`;

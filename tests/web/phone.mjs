@@ -1,119 +1,142 @@
-// Skypop's browser build in Debian's Chromium, emulating a phone held across (Pixel 5 in
-// landscape, touch, three device pixels to a CSS pixel): the page, the game's state through
-// the driver (page option `driver`), touches where things are drawn, and screenshots.
+// Skypop's browser build in a tab of any engine (engines.mjs): the site, the page, the game's
+// state through the driver (page option `driver`), presses where things are drawn, and
+// screenshots.
 
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { chromium, devices } from "playwright-core";
+import { siteHandler, listen } from "../../scripts/serve-web.mjs";
+import { kWait, waitUntil } from "./engines.mjs";
 
-import { serve } from "../../scripts/serve-web.mjs";
+export { phone } from "./engines.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const site = resolve(here, "../../build/web");
 export const shots = resolve(here, "../../build/web-shots");
-export const phone = { ...devices["Pixel 5 landscape"], deviceScaleFactor: 3 };
 
-// Debian's Chromium, headless. Playwright starts it with background networking off and,
-// unless asked for the sandbox, with --no-sandbox: the sandbox needs a user namespace that a
-// root CI run lacks, so it is asked for only when not running as root.
-export async function launch() {
-  return chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    chromiumSandbox: process.getuid?.() !== 0,
-  });
+// Runs before the page's own scripts, in every load of a page opened with it: keeps the
+// page's uncaught errors (WebDriver classic reports none).
+function keepPageErrors() {
+  window.pageErrors = [];
+  window.addEventListener("error", (event) => window.pageErrors.push(event.message));
+  window.addEventListener("unhandledrejection", (event) => window.pageErrors.push(String(event.reason)));
 }
 
-// Playwright's scripts in the page count as the player's gestures, so Chromium lets sound
-// start before any touch. This holds every new audio context suspended, as a phone's browser
-// does, until the page resumes it on a touch.
-export async function soundWaitsForTouch(context) {
-  await context.addInitScript(() => {
-    const Native = window.AudioContext;
-    window.AudioContext = class extends Native {
-      constructor(...args) {
-        super(...args);
-        this.suspend();
-      }
-    };
-  });
-}
-
-// The site on a port of its own, for the run.
+// The site on a port of its own, for the run. A page may come with a prelude: scripts run
+// before the page's own in every load (every engine alike, as WebDriver classic has no
+// scripts of that kind), in the page served under /prelude/N/ beside a copy of the site.
 export async function startServer() {
-  const server = await serve(site);
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+  const files = siteHandler(site);
+  const preludes = [];
+  const server = createServer((request, response) => {
+    const address = new URL(request.url, "http://x");
+    const match = /^\/prelude\/(\d+)\/(.*)$/.exec(address.pathname);
+    if (!match) return files(request, response);
+    const [, number, file] = match;
+    if (file === "" || file === "index.html") {
+      // In the page itself, so that a copy a service worker keeps runs it too.
+      const page = readFileSync(resolve(site, "index.html"), "utf8")
+        .replace("<script", () => `<script>\n${preludes[number] ?? ""}\n</script>\n<script`);
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-cache" });
+      return response.end(page);
+    }
+    request.url = `/${file}${address.search}`;
+    return files(request, response);
+  });
+  await listen(server);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return {
+    server,
+    url,
+    // The page's address with its options, and its prelude: functions, or [function, argument].
+    page(options, prelude = []) {
+      const scripts = [keepPageErrors, ...prelude].map((script) => {
+        const [fn, arg] = Array.isArray(script) ? script : [script];
+        return `(${fn})(${JSON.stringify(arg ?? null)});`;
+      });
+      preludes.push(scripts.join("\n"));
+      return `${url}prelude/${preludes.length - 1}/?${options}`;
+    },
+    // Stops serving: the page's host is gone, as for a phone offline.
+    stop() {
+      server.close();
+      server.closeAllConnections();
+    },
+  };
 }
 
-// Opens the game and waits until it draws. Errors in the page fail the test that reads them.
-export async function openGame(context, url, options = "driver&ads=manual&seed=1") {
-  const page = await context.newPage();
-  page.errors = [];
-  page.on("pageerror", (error) => page.errors.push(error.message));
-  await page.goto(`${url}?${options}`);
-  await waitReady(page);
-  return page;
+// Opens the game in `tab` and waits until it draws.
+export async function openGame(tab, server, { options = "driver&ads=manual&seed=1", prelude = [] } = {}) {
+  await tab.goto(server.page(options, prelude));
+  await waitReady(tab);
+  return tab;
 }
 
 // The game draws, and has stepped at least once: its first scene has opened.
-export async function waitReady(page) {
-  await page.waitForFunction(() => document.body.classList.contains("ready"));
-  await frames(page);
+export async function waitReady(tab) {
+  await waitUntil(() => tab.evaluate(() => document.body.classList.contains("ready")), "the game to draw");
+  await frames(tab);
+}
+
+// Waits until `fn` (run in the page with `arg`) holds.
+export function waitFor(tab, fn, arg, what = `${fn}`, timeout = kWait) {
+  return waitUntil(() => tab.evaluate(fn, arg), what, timeout);
 }
 
 // One driver command in the page; its printed objects, or a thrown error for a bad line.
-export async function command(page, line) {
-  const reply = await page.evaluate((l) => page.command(l), line);
+export async function command(tab, line) {
+  const reply = await tab.evaluate((l) => page.command(l), line);
   if (reply.error) throw new Error(`${line}: ${reply.error}`);
   return reply.printed;
 }
 
-export async function dump(page) {
-  return (await command(page, "dump"))[0];
+export async function dump(tab) {
+  return (await command(tab, "dump"))[0];
 }
 
-export async function frames(page, count = 1) {
+export async function frames(tab, count = 1) {
   // Two animation frames: the game has stepped at least once since.
   for (let i = 0; i < count; ++i) {
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   }
 }
 
 // CSS pixels on the page of a field point (canvas units, 1920 x 1080).
-async function cssOfField(page, x, y) {
-  const { canvas } = (await command(page, "canvas"))[0];
+async function cssOfField(tab, x, y) {
+  const { canvas } = (await command(tab, "canvas"))[0];
   return [(canvas.left + x * canvas.scale) / canvas.pixelRatio,
           (canvas.top + y * canvas.scale) / canvas.pixelRatio];
 }
 
 // CSS pixels of a world point (x -12..12, y -6.75..6.75).
-export async function cssOfWorld(page, x, y) {
-  return cssOfField(page, 960 + x * 80, 540 - y * 80);
+export async function cssOfWorld(tab, x, y) {
+  return cssOfField(tab, 960 + x * 80, 540 - y * 80);
 }
 
 // The middle of the interface object NAME as drawn, and its size, in CSS pixels.
-export async function placeOf(page, name) {
-  const { place } = (await command(page, `place ${name}`))[0];
-  const { canvas } = (await command(page, "canvas"))[0];
-  const [x, y] = await cssOfField(page, place.x + place.w / 2, place.y + place.h / 2);
+export async function placeOf(tab, name) {
+  const { place } = (await command(tab, `place ${name}`))[0];
+  const { canvas } = (await command(tab, "canvas"))[0];
+  const [x, y] = await cssOfField(tab, place.x + place.w / 2, place.y + place.h / 2);
   const scale = canvas.scale / canvas.pixelRatio;
   return { x, y, width: place.w * scale, height: place.h * scale };
 }
 
-export async function touch(page, name) {
-  const { x, y } = await placeOf(page, name);
-  await page.touchscreen.tap(x, y);
-  await frames(page);
+// A press (a touch, or the pointer where the engine has no touch) on the interface object NAME.
+export async function press(tab, name) {
+  const { x, y } = await placeOf(tab, name);
+  await tab.press(x, y);
+  await frames(tab);
 }
 
-// A fresh phone with the game open in level 1, reached by touch from the menu.
-export async function openLevel1(browser, url, options) {
-  const context = await browser.newContext(phone);
-  const page = await openGame(context, url, options);
-  await touch(page, "Play");
-  await touch(page, "1");
-  return { context, page };
+// A fresh tab with the game open in level 1, reached by presses from the menu.
+export async function openLevel1(tab, server, options) {
+  await openGame(tab, server, options);
+  await press(tab, "Play");
+  await press(tab, "1");
+  return tab;
 }
 
 export function tagged(state, tag) {
@@ -121,7 +144,7 @@ export function tagged(state, tag) {
 }
 
 // Balloons whose middle is in view, clear of the level bar at the top and the power-ups at
-// the bottom (a touch there presses the button), lowest first (they have the longest to live).
+// the bottom (a press there presses the button), lowest first (they have the longest to live).
 export function balloonsInView(state) {
   return tagged(state, "Enemy")
     .filter((o) => o.sprite && o.sprite.startsWith("balloon_"))
@@ -129,9 +152,10 @@ export function balloonsInView(state) {
     .sort((a, b) => a.y - b.y);
 }
 
-export async function screenshot(page, name) {
+// The screenshot build/web-shots/ENGINE-NAME.png; its PNG bytes.
+export async function screenshot(tab, name) {
   mkdirSync(shots, { recursive: true });
-  const path = resolve(shots, `${name}.png`);
-  await page.screenshot({ path });
-  return path;
+  const png = await tab.screenshot();
+  writeFileSync(resolve(shots, `${tab.engine}-${name}.png`), png);
+  return png;
 }

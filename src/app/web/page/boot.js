@@ -8,7 +8,7 @@ const page = (() => {
   const canvas = document.getElementById("game");
   const options = new URLSearchParams(location.search);
   // How the page draws (draw.js): WebGL where there is one, unless `canvas=2d` asks for the
-  // 2D context. A lost WebGL context makes the game hand its pictures over again.
+  // 2D context. A WebGL context lost and restored makes the game hand its pictures over again.
   const renderer = (options.get("canvas") !== "2d" &&
                     webglRenderer(canvas, () => started && Module._skypop_canvas_lost())) ||
                    canvas2dRenderer(canvas);
@@ -101,9 +101,13 @@ const page = (() => {
     return audio.voices.has(voice);
   }
 
+  // Any state but running: Safari also holds a context "interrupted" (a call, another app)
+  // until a press resumes it.
   function unlockAudio() {
     const context = audioContext();
-    if (context && context.state === "suspended" && !outOfSight) context.resume();
+    if (context && context.state !== "running" && context.state !== "closed" && !outOfSight) {
+      Promise.resolve(context.resume()).catch(() => {});
+    }
   }
 
   // --- The page.
@@ -171,11 +175,22 @@ const page = (() => {
       backTrap = true;
       history.pushState({ skypop: true }, "");
     }
+    if (matchMedia("(pointer: coarse)").matches) goFullScreen();
+  }
+
+  // An iPhone has no element full screen, older iPads only the prefixed call, which returns
+  // nothing; where a promise comes back, the phone is then held across if it lets itself be.
+  function goFullScreen() {
     const root = document.documentElement;
-    if (!document.fullscreenElement && root.requestFullscreen && matchMedia("(pointer: coarse)").matches) {
-      root.requestFullscreen({ navigationUI: "hide" })
+    if (document.fullscreenElement || document.webkitFullscreenElement) return;
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!request) return;
+    try {
+      Promise.resolve(request.call(root, { navigationUI: "hide" }))
         .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
         .catch(() => {});
+    } catch (e) {
+      // refused outright
     }
   }
 

@@ -187,7 +187,7 @@ void main() {
 }`;
 
 // Null where the browser offers no WebGL.
-function webglRenderer(canvas, onLost) {
+function webglRenderer(canvas, onRestored) {
   const gl = canvas.getContext("webgl", {
     alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: true,
   });
@@ -292,13 +292,22 @@ function webglRenderer(canvas, onLost) {
 
   const texts = textCache((image) => texture(image), (made) => gl.deleteTexture(made));
 
+  // A phone drops the context when the player switches apps. Until it is back every call
+  // draws nothing (the game steps on, and what it hands over meanwhile is made of nothing);
+  // once it is back the page sets up afresh and the game hands every picture over again and
+  // draws, though nothing on the field changed.
   canvas.addEventListener("webglcontextlost", (event) => {
-    event.preventDefault();
+    event.preventDefault();  // asks the browser to restore it
+  });
+  canvas.addEventListener("webglcontextrestored", () => {
     pictures = handles();
     texts.clear();
-    onLost();
+    quads = 0;
+    runs.length = 0;
+    bound = null;
+    setUp();
+    onRestored();
   });
-  canvas.addEventListener("webglcontextrestored", setUp);
   setUp();
 
   return {

@@ -1,0 +1,4 @@
+// The browser tests (suite.mjs) in chromium.
+import { playIn } from "./suite.mjs";
+
+playIn("chromium");

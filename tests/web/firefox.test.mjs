@@ -1,0 +1,4 @@
+// The browser tests (suite.mjs) in firefox.
+import { playIn } from "./suite.mjs";
+
+playIn("firefox");

@@ -1,0 +1,4 @@
+// The browser tests (suite.mjs) in webkit.
+import { playIn } from "./suite.mjs";
+
+playIn("webkit");
