@@ -400,6 +400,36 @@ TEST(EndlessSceneAdverts, ATopBannerAndATimedInterstitialEveryThreeMinutes) {
     EXPECT_FLOAT_EQ(g.the<AdsInterstitial>().reklamsüresi, 180);
 }
 
+// The endless run's Menu button is the timed interstitial's show button: leaving the run for
+// the menu shows it when one has loaded, over the menu, and its close there is harmless. The
+// level scene's Menu button shows nothing: its interstitial waits for a victory.
+TEST(EndlessSceneAdverts, TheMenuButtonShowsTheTimedInterstitialWhenOneHasLoaded) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        bool filled;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"endless, loaded", "Endless-Scene", true, true},
+        {"endless, still loading", "Endless-Scene", false, false},
+        {"a level, loaded", "Game", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Driven run = drive(
+            std::string("load ") + c.scene + "\n" + (c.filled ? "ads fill interstitial\n" : "") +
+            "frames 1\nclick Menu\ndump\n" + (c.shown ? "ads close\n" : "") + "frames 2\ndump\n");
+        ASSERT_EQ(run.code, 0) << run.errors;
+        ASSERT_EQ(run.printed.size(), 2u);
+        const Json& left = run.printed[0];
+        EXPECT_EQ(left["scene"], "Menu");
+        EXPECT_EQ(left["ads"]["onScreen"], c.shown ? Json("interstitial") : Json(nullptr));
+        EXPECT_EQ(run.printed[1]["scene"], "Menu");
+        EXPECT_EQ(run.printed[1]["ads"]["onScreen"], nullptr);
+    }
+}
+
 // Every control of a play scene lies below the top banner's strip.
 TEST(PlaySceneAdverts, TheTopBannerCoversNoControl) {
     for (const char* name : {"Game", "Endless-Scene"}) {

@@ -66,7 +66,8 @@ void buildEndlessScene(Scene& s) {
     buildSpawner(s, play::buildBalloons<BallonControl4Endless>(s, drops));
     play::buildPauseScreen(s);
     play::buildWalletAndPowerUps(s, drops);
-    MenuManager& menu = play::buildMenu(s);
+    // A run left for the menu shows the run's interstitial, when one has loaded.
+    MenuManager& menu = play::buildMenu(s, {"AdsInterstitial.ShowInterstitial"});
     buildWall(s);
     buildEarnMarks(s);
     play::buildBottomWall(s);

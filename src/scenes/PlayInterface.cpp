@@ -90,9 +90,10 @@ void buildWalletAndPowerUps(Scene& s, const Drops& drops) {
 }
 
 // The top bar's controls, a margin in from the right edge of the field.
-MenuManager& buildMenu(Scene& s) {
+MenuManager& buildMenu(Scene& s, std::vector<std::string> onLeaving) {
     auto& menu = s.create("MenuManager").add<MenuManager>();
-    kit::textButton(s, "Menu", "Menu", {{1501, kBarTop + 62}, {190, 96}}, {"MenuManager.menu"},
+    onLeaving.push_back("MenuManager.menu");
+    kit::textButton(s, "Menu", "Menu", {{1501, kBarTop + 62}, {190, 96}}, std::move(onLeaving),
                     nullptr, 46);
     Button& pause =
         kit::button(s, "Pause", "button", {{1666, kBarTop + 62}, {110, 96}}, {"MenuManager.Pause"});

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.hpp"
 #include "platform/ads/AdTypes.hpp"
@@ -86,8 +87,8 @@ void buildBottomWall(Scene& s);
 // wallet's counts and the counts the buttons fire from.
 void buildWalletAndPowerUps(Scene& s, const Drops& drops);
 // The top right controls (menu, pause, quit); the returned menu's txtCurrentLevel is left
-// for the scene to place.
-MenuManager& buildMenu(Scene& s);
+// for the scene to place. `onLeaving`: operations the Menu button runs before it leaves.
+MenuManager& buildMenu(Scene& s, std::vector<std::string> onLeaving = {});
 // The pause's veil over the field, with a button that resumes; shown while play is paused.
 // Made before the top bar and the power-ups, which stay over it and can still be pressed.
 void buildPauseScreen(Scene& s);
