@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -124,6 +125,22 @@ void killedWriter(const fs::path& file) {
     }
     int status = 0;
     waitpid(child, &status, 0);
+}
+
+// The saved store taken away and something else put at its place.
+fs::path replaceWith(const fs::path& file, const std::function<void(const fs::path&)>& make) {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+    make(file);
+    return file;
+}
+
+void bindSocket(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+    close(fd);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -312,6 +329,30 @@ std::vector<Kind> kinds() {
              return f;
          },
          kNewGame, Disk::SetAside, "could not be read"},
+        // Something other than a file at the store's place: never opened, so nothing blocks
+        // and nothing is written beside it; the driver stops, the window plays in memory.
+        {"Folder",
+         [](const fs::path& f) {
+             return replaceWith(f, [](const fs::path& p) { fs::create_directory(p); });
+         },
+         kNewGame, Disk::AsItWas, "it is a folder, not a file", true},
+        {"NamedPipe",
+         [](const fs::path& f) {
+             return replaceWith(f, [](const fs::path& p) { mkfifo(p.c_str(), 0666); });
+         },
+         kNewGame, Disk::AsItWas, "it is a named pipe, not a file", true},
+        {"Socket", [](const fs::path& f) { return replaceWith(f, bindSocket); }, kNewGame,
+         Disk::AsItWas, "it is a socket, not a file", true},
+        {"LinkToADevice",
+         [](const fs::path& f) {
+             return replaceWith(f, [](const fs::path& p) { fs::create_symlink("/dev/full", p); });
+         },
+         kNewGame, Disk::AsItWas, "it is a device, not a file", true},
+        {"LoopOfLinks",
+         [](const fs::path& f) {
+             return replaceWith(f, [](const fs::path& p) { fs::create_symlink(p.filename(), p); });
+         },
+         kNewGame, Disk::AsItWas, "its symbolic links go round in a loop", true},
         {"OneReadFailsWithEio", same, kSaved, Disk::AsItWas, "", false, failingReads("4")},
         {"TwoReadsFailWithEio", same, kSaved, Disk::AsItWas, "", false, failingReads("5,6")},
         {"EveryReadFailsWithEio", same, kNewGame, Disk::AsItWas,
@@ -337,6 +378,7 @@ struct Case {
     bool existed = false, isStore = false;
     std::vector<std::string> rowsBefore;
     std::string bytesBefore;
+    std::vector<fs::path> companionsBefore;  // absent before the run, and must stay so
     Run run;
 
     void prepare() {
@@ -355,6 +397,15 @@ struct Case {
         isStore = fs::is_regular_file(given, ignored) && !rowsOnDisk(given).empty();
         if (isStore) rowsBefore = rowsOnDisk(given);
         if (fs::is_regular_file(given, ignored)) bytesBefore = readBytes(given);
+        // SQLite puts its journal beside the file a link leads to.
+        for (const fs::path& place : {given, fs::path("/dev/full")}) {
+            for (const char* suffix : {"-journal", "-wal"}) {
+                const fs::path beside(place.string() + suffix);
+                if (!fs::exists(fs::symlink_status(beside, ignored))) {
+                    companionsBefore.push_back(beside);
+                }
+            }
+        }
     }
 
     void play() { run = skypop::play(program, given, kind.env, dir, kind.unprivileged); }
@@ -393,6 +444,11 @@ struct Case {
                 }
                 if (!existed && fs::exists(fs::symlink_status(given, ignored))) {
                     wrong << "a file was made\n";
+                }
+                for (const fs::path& beside : companionsBefore) {
+                    if (fs::exists(fs::symlink_status(beside, ignored))) {
+                        wrong << beside << " was made\n";
+                    }
                 }
                 break;
             case Disk::SetAside:

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -74,6 +75,12 @@ protected:
 // aside and a fresh store started; one that cannot be written (or that another copy of the game
 // holds) is read, and the run's progress stays in memory. Each is reported on standard error.
 std::unique_ptr<PrefStore> openSqlitePrefStore(const std::filesystem::path& path);
+
+// Why `path` cannot hold the store, when something other than a regular file is there: a folder,
+// a named pipe (whose opening blocks), a device (which reads nothing and swallows writes), a
+// socket, or links that go round in a loop. Empty when nothing is there yet or a regular file
+// is. Asks without opening anything, so it never blocks.
+std::optional<std::string> notAStoreFile(const std::filesystem::path& path);
 
 // `$XDG_DATA_HOME/skypop/prefs.sqlite` (when that is an absolute path), else
 // `$HOME/.local/share/skypop/prefs.sqlite`, else `./skypop-prefs.sqlite`.

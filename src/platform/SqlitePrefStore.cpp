@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -410,6 +411,21 @@ struct SqlitePrefStore::Outcome {
     bool heldElsewhere = false;  // another copy of the game holds the file
 };
 
+std::optional<std::string> notAStoreFile(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ELOOP) return "its symbolic links go round in a loop";
+        return std::nullopt;  // nothing there yet, or out of reach: opening it says why
+    }
+    const mode_t type = status.st_mode & S_IFMT;
+    if (type == S_IFREG) return std::nullopt;
+    if (type == S_IFDIR) return "it is a folder, not a file";
+    if (type == S_IFIFO) return "it is a named pipe, not a file";
+    if (type == S_IFCHR || type == S_IFBLK) return "it is a device, not a file";
+    if (type == S_IFSOCK) return "it is a socket, not a file";
+    return "it is not a regular file";
+}
+
 std::filesystem::path corruptAsideName(const std::filesystem::path& file, std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
@@ -434,7 +450,7 @@ void SqlitePrefStore::Finalize::operator()(sqlite3_stmt* statement) const {
 
 bool SqlitePrefStore::Claim::take(const std::filesystem::path& file) {
     release();
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) return true;  // nothing to hold; opening the store will say why
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
@@ -456,6 +472,13 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : path_(std::move(p
     // Past a file size limit a write then fails, and is handled as a full disk, instead of the
     // signal killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (const auto why = notAStoreFile(path_)) {
+        // Never opened: SQLite would block on a pipe, or leave a -journal beside a device.
+        writeLine("skypop: the saved progress cannot be kept at " + path_.string() + " (" + *why +
+                  "); nothing was read from it, and progress of this run is kept in memory only");
+        notSaving_ = "its place holds no file it can use";
+        return;
+    }
     Outcome opened = open();
     // A disk that fails a read now and then is given a few more tries before the game gives up
     // saving; such a file is never taken for damaged.
@@ -581,7 +604,9 @@ void SqlitePrefStore::stopSaving(const Outcome& why) {
     claim_.release();
     readWithoutWriting();
     const bool held = why.heldElsewhere || locked(why.code);
-    notSaving_ = held ? "another copy of the game has it open" : "its file cannot be written";
+    notSaving_ = held                  ? "another copy of the game has it open"
+                 : isIoError(why.code) ? "the disk fails to read or write its file"
+                                       : "its file cannot be written";
     if (held) {
         writeLine(
             "skypop: another copy of the game or another program holds the saved progress at " +

@@ -85,6 +85,15 @@ int runDriver(const Options& o, std::istream& in, bool interactive, bool replay)
     const skypop::SceneRegistry scenes = skypop::gameScenes();
     const skypop::ClipBank clips = skypop::gameClips();
     skypop::RecordingAudioDevice audio(clips);
+    if (!o.memory) {
+        const std::filesystem::path file =
+            o.prefsFile.empty() ? skypop::defaultPrefsPath() : std::filesystem::path(o.prefsFile);
+        if (const auto why = skypop::notAStoreFile(file)) {
+            std::cerr << "skypop-cli: the store " << file.string() << " cannot be used: " << *why
+                      << "; give --prefs a file, or --memory\n";
+            return 2;
+        }
+    }
     const auto store = openStore(o);
 
     skypop::EngineOptions options;
