@@ -44,13 +44,6 @@ public:
     }
 
 private:
-    // std::bit_cast, which the browser build's library (emscripten's libc++ of clang 14) lacks.
-    static std::uint32_t bitsOf(float value) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        return bits;
-    }
-
     static constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
     static constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
     std::uint64_t state_ = 0x27D4EB2F165667C5ull;
