@@ -548,11 +548,17 @@ TEST(Answers, NoTextIsSmallerThanAPhoneCanShow) {
         }
         s.engine.ads().fill("all");
         s.run(30);
+        // The frame leaves out what an opaque panel hides: every label is also looked at in
+        // the interface's own items, the adverts' texts in the frame's.
+        DrawList everyLabel;
+        scene_view::addInterface(s.scene(), everyLabel);
         int texts = 0;
-        for (const DrawItem& item : s.frame().items()) {
-            if (item.kind != DrawItem::Kind::Text) continue;
-            EXPECT_GE(item.style.size, kSmallestText) << item.text;
-            ++texts;
+        for (const DrawList* list : {static_cast<const DrawList*>(&everyLabel), &s.frame()}) {
+            for (const DrawItem& item : list->items()) {
+                if (item.kind != DrawItem::Kind::Text) continue;
+                EXPECT_GE(item.style.size, kSmallestText) << item.text;
+                ++texts;
+            }
         }
         EXPECT_GT(texts, 10);
     }

@@ -115,6 +115,25 @@ TEST(Art, EverySpriteIdHasAKeyOfItsOwn) {
     EXPECT_EQ(Sprite().key, spriteKey(""));
 }
 
+// Art said to be opaque has no pixel that lets anything through, at any size; all other art
+// has some, so nothing is hidden under it.
+TEST(Art, OpaqueArtIsOpaqueEverywhereAndOnlyIt) {
+    for (const std::string& id : spriteIds()) {
+        SCOPED_TRACE(id);
+        for (const auto [w, h] : {std::pair{7, 5}, std::pair{320, 180}, std::pair{1920, 1080}}) {
+            const Picture p = drawSprite(id, w, h);
+            bool all = true;
+            for (std::size_t i = 3; i < p.rgba.size(); i += 4) all = all && p.rgba[i] == 255;
+            if (opaqueArt(spriteKey(id))) {
+                EXPECT_TRUE(all) << w << "x" << h;
+            } else if (w == 320) {
+                EXPECT_FALSE(all) << "opaque, yet not said to be";
+            }
+        }
+    }
+    EXPECT_TRUE(opaqueArt(spriteKey("menu_sky")));
+}
+
 TEST(Art, FiveBalloonsOfClearlyDifferentColours) {
     const char* ids[] = {"balloon_red", "balloon_blue", "balloon_green", "balloon_yellow",
                          "balloon_purple"};

@@ -133,14 +133,12 @@ void expectRect(const CanvasRect& r, CanvasRect want) {
 
 TEST(DrawList, FieldThenWorldByOrderAndDepthThenInterfaceInCreationOrder) {
     Stage s;
-    EXPECT_EQ(s.words(),
-              (std::vector<std::string>{"fill", "sky", "balloon_blue", "balloon_red",
-                                        "balloon_yellow", "bomb_effect", "panel", "\"Hello\"",
-                                        "button", "\"Go\"", "star_lit", "fill"}));
+    EXPECT_EQ(s.words(), (std::vector<std::string>{
+                             "sky", "balloon_blue", "balloon_red", "balloon_yellow", "bomb_effect",
+                             "panel", "\"Hello\"", "button", "\"Go\"", "star_lit", "fill"}))
+        << "the canvas colour is hidden under the sky";
     const auto& items = s.frame().items();
-    EXPECT_EQ(items.front().colour, scene_view::kCanvasColour);
     expectRect(items.front().rect, CanvasRect::canvas());
-    expectRect(items[1].rect, CanvasRect::canvas());
     // A balloon 1.5 x 1.9 units at the origin: 120 x 152 canvas units at the canvas's centre.
     expectRect(s.find("balloon_red")->rect, {900, 464, 120, 152});
     const DrawItem& title = *s.find("\"Hello\"");
@@ -177,6 +175,70 @@ TEST(DrawList, CullingLeavesOutOnlyWhatCannotBeSeen) {
     // Wholly transparent, it is not drawn either.
     s.scene().findByName("near")->get<SpriteRenderer>()->tint.a = 0;
     EXPECT_EQ(s.find("balloon_red"), nullptr);
+}
+
+// What an opaque item drawn later hides whole is left out; what shows past its edge, or lies
+// under something that lets the picture through, stays.
+TEST(DrawList, WhatAnOpaqueItemHidesWholeIsLeftOut) {
+    struct Case {
+        const char* cover;
+        void (*add)(Scene&);
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"an opaque panel over the canvas",
+         [](Scene& s) { kit::panel(s, "Screen", kit::kCanvas, "menu_sky"); },
+         {"menu_sky"}},
+        {"an opaque fill over the left half",
+         [](Scene& s) {
+             kit::panel(s, "Left", {{480, 540}, {960, 1080}}, "").get<Image>()->tint = {1, 2, 3,
+                                                                                        255};
+         },
+         // The balloons at the middle reach past the half; the panel, its title and the veil
+         // do not.
+         {"sky", "balloon_blue", "balloon_red", "balloon_yellow", "bomb_effect", "button", "\"Go\"",
+          "star_lit", "fill"}},
+        {"a panel faded a little",
+         [](Scene& s) {
+             kit::panel(s, "Faded", kit::kCanvas, "menu_sky").get<Image>()->tint.a = 254;
+         },
+         {"sky", "balloon_blue", "balloon_red", "balloon_yellow", "bomb_effect", "panel",
+          "\"Hello\"", "button", "\"Go\"", "star_lit", "fill", "menu_sky"}},
+        {"art with transparent corners",
+         [](Scene& s) { kit::panel(s, "Box", kit::kCanvas, "panel"); },
+         {"sky", "balloon_blue", "balloon_red", "balloon_yellow", "bomb_effect", "panel",
+          "\"Hello\"", "button", "\"Go\"", "star_lit", "fill", "panel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cover);
+        Stage s;
+        c.add(s.scene());
+        s.step();
+        EXPECT_EQ(s.words(), c.words);
+    }
+}
+
+// The title's opaque panel covers the level list, its buttons and their stars: none is drawn
+// until Play opens the grid.
+TEST(DrawList, TheTitleLeavesOutTheLevelGridUnderItsPanel) {
+    Headless menu(gameScenes(), gameClips());
+    menu.open("Menu");
+    Presentation view;
+    const auto gridPictures = [&] {
+        view.observe(menu.engine);
+        int n = 0;
+        for (const DrawItem& item : view.frame(menu.engine).items()) {
+            const std::string_view id = item.sprite.id;
+            n += id.starts_with("star_") || id == "level_locked" ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(gridPictures(), 0);
+    EXPECT_LT(view.frame(menu.engine).items().size(), 40u);
+    menu.engine.click("Play");
+    menu.step();
+    EXPECT_EQ(gridPictures(), 21 * 3 + 20)
+        << "a page of 21 levels, each with three stars, all but the first locked";
 }
 
 TEST(DrawList, AButtonHeldDownIsDrawnPressedUntilItIsLetGo) {

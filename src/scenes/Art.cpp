@@ -805,6 +805,10 @@ Picture drawSprite(std::string_view id, int width, int height) {
     return c.finish();
 }
 
+bool opaqueArt(SpriteKey key) {
+    return key == spriteKey("sky") || key == spriteKey("menu_sky");
+}
+
 std::vector<std::string> spriteIds() {
     std::vector<std::string> ids;
     for (const BalloonKind& kind : kBalloons) ids.emplace_back(kind.id);

@@ -30,6 +30,9 @@ struct Picture {
 Picture drawSprite(std::string_view id, int width, int height);
 // Every id above.
 std::vector<std::string> spriteIds();
+// The art whose every pixel is opaque at any size (the skies): drawn at full strength, it
+// hides all it is drawn over.
+bool opaqueArt(SpriteKey key);
 
 // The home-screen icon: two balloons on the sky, `size` pixels square. A maskable one keeps
 // its balloons inside the middle four fifths, which every launcher's mask leaves whole.

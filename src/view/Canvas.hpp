@@ -23,6 +23,17 @@ struct CanvasRect {
     constexpr bool overlaps(const CanvasRect& o) const {
         return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
     }
+    // All of `o` lies inside.
+    constexpr bool holds(const CanvasRect& o) const {
+        return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h;
+    }
+    // The part that lies inside `o` (empty when they do not overlap).
+    constexpr CanvasRect within(const CanvasRect& o) const {
+        const float x0 = x > o.x ? x : o.x, y0 = y > o.y ? y : o.y;
+        const float x1 = x + w < o.x + o.w ? x + w : o.x + o.w;
+        const float y1 = y + h < o.y + o.h ? y + h : o.y + o.h;
+        return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+    }
 };
 
 }  // namespace skypop

@@ -86,6 +86,29 @@ void DrawList::text(std::string_view text, const CanvasRect& rect, const TextSty
     item.style = style;
 }
 
+void DrawList::leaveOutHidden(bool (*opaque)(SpriteKey)) {
+    // A few large covers do the work (a panel over the canvas, a video's black); a crowd of
+    // small opaque items is not worth testing everything against.
+    constexpr std::size_t kMostCovers = 8;
+    const CanvasRect canvas = CanvasRect::canvas();
+    covers_.clear();
+    // From the front back: what lies inside a cover drawn later is never seen.
+    std::size_t kept = items_.size();
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        const DrawItem& item = items_[i];
+        const CanvasRect seen = item.rect.within(canvas);
+        const bool hidden = std::any_of(covers_.begin(), covers_.end(),
+                                        [&](const CanvasRect& c) { return c.holds(seen); });
+        if (hidden) continue;
+        const bool covers = item.colour.a == 255 &&
+                            (item.kind == DrawItem::Kind::Fill ||
+                             (item.kind == DrawItem::Kind::Sprite && opaque(item.sprite.key)));
+        if (covers && covers_.size() < kMostCovers) covers_.push_back(seen);
+        items_[--kept] = item;
+    }
+    items_.erase(items_.begin(), items_.begin() + std::ptrdiff_t(kept));
+}
+
 std::uint64_t DrawList::digest() const {
     Digest d;
     d.add(items_.size());

@@ -76,6 +76,10 @@ public:
     void text(std::string_view text, const CanvasRect& rect, const TextStyle& style);
     // Boxes are tested in the order added: the first that holds the point takes the press.
     void hitBox(const HitBox& box) { hitBoxes_.push_back(box); }
+    // Leaves out every item that a later one hides whole: an opaque fill, or a sprite at full
+    // strength whose art `opaque` says has no transparent pixel (a panel over the whole
+    // canvas hides what lies under it).
+    void leaveOutHidden(bool (*opaque)(SpriteKey));
 
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<HitBox>& hitBoxes() const { return hitBoxes_; }
@@ -88,6 +92,7 @@ public:
 private:
     std::vector<DrawItem> items_;
     std::vector<HitBox> hitBoxes_;
+    std::vector<CanvasRect> covers_;  // leaveOutHidden's, kept so a frame allocates nothing
     // The frame's texts. A deque never moves what it holds, so the items' views stay good as
     // it grows; each string keeps its room from frame to frame, so a frame allocates nothing.
     std::deque<std::string> texts_;

@@ -1,5 +1,6 @@
 #include "view/Presentation.hpp"
 
+#include "scenes/Art.hpp"
 #include "view/SceneView.hpp"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ const DrawList& Presentation::frame(const Engine& engine) {
     }
     addSavingNotice(engine.prefs().savingStatus(), engine.ads(), list_);
     adverts_.add(list_, engine.ads(), engine.time());
+    list_.leaveOutHidden(opaqueArt);
     return list_;
 }
 

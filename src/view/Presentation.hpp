@@ -18,8 +18,9 @@ public:
     // of what it popped or cleared, the coins it paid, the rewarded video's countdown.
     void observe(Engine& engine);
     // The frame's draw list: the field (canvas colour, backdrop, world), the bursts, the
-    // interface, a notice while progress is not saved, the adverts and their hit boxes. Valid
-    // until the next call.
+    // interface, a notice while progress is not saved, the adverts and their hit boxes, less
+    // what an opaque item drawn later hides whole. Valid until the next call, or until the
+    // engine steps.
     const DrawList& frame(const Engine& engine);
 
     // A press and its release on the canvas: an advert on screen takes them, else the game.
