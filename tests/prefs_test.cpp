@@ -825,6 +825,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace faults {
 
 bool diskFull = false;
+// When above 0, a disk of this many bytes: a write that would grow the files open on it past
+// that size fails as a full disk would.
+sqlite3_int64 diskSize = 0;
 bool walWontOpen = false;
 
 sqlite3_vfs* system() {
@@ -841,15 +844,36 @@ sqlite3_file* real(sqlite3_file* f) {
     return reinterpret_cast<File*>(f)->real;
 }
 
+// The system's files open through this VFS, to add up the disk's use.
+std::set<sqlite3_file*>& openFiles() {
+    static std::set<sqlite3_file*> files;
+    return files;
+}
+
 int close(sqlite3_file* f) {
+    openFiles().erase(real(f));
     const int code = real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
     return code;
 }
 int read(sqlite3_file* f, void* into, int amount, sqlite3_int64 at) {
     return real(f)->pMethods->xRead(real(f), into, amount, at);
 }
+sqlite3_int64 sizeOf(sqlite3_file* file) {
+    sqlite3_int64 size = 0;
+    file->pMethods->xFileSize(file, &size);
+    return size;
+}
+
+bool noRoomFor(sqlite3_file* file, int amount, sqlite3_int64 at) {
+    if (diskSize <= 0) return false;
+    const sqlite3_int64 growth = std::max<sqlite3_int64>(0, at + amount - sizeOf(file));
+    sqlite3_int64 used = 0;
+    for (sqlite3_file* open : openFiles()) used += sizeOf(open);
+    return used + growth > diskSize;
+}
+
 int write(sqlite3_file* f, const void* from, int amount, sqlite3_int64 at) {
-    if (diskFull) return SQLITE_FULL;
+    if (diskFull || noRoomFor(real(f), amount, at)) return SQLITE_FULL;
     return real(f)->pMethods->xWrite(real(f), from, amount, at);
 }
 int truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -927,7 +951,10 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
     if (walWontOpen && (flags & SQLITE_OPEN_WAL)) return SQLITE_IOERR;
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     const int code = system()->xOpen(system(), name, file->real, flags, outFlags);
-    if (code == SQLITE_OK) file->base.pMethods = &kMethods;
+    if (code == SQLITE_OK) {
+        file->base.pMethods = &kMethods;
+        openFiles().insert(file->real);
+    }
     return code;
 }
 
@@ -1235,6 +1262,62 @@ TEST_F(SqliteStore, AFaultAtExitLosesOnlyWhatItCouldNeverWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, MidRunFaults, testing::ValuesIn(kMidRunFaults), ParamName{});
+
+// A nearly full disk, played in a child whose VFS gives the store that much room in all. Every
+// commit is counted that the store took at once.
+int commitsSavedOnASmallDisk(const fs::path& file, const std::function<sqlite3_int64()>& room,
+                             int commits, const std::function<void(PrefStore&, int)>& frame) {
+    int saved = 0;
+    const bool ran = runInChild(false, [&] {
+        testing::internal::CaptureStderr();
+        {
+            SqlitePrefStore store(file);
+            faults::diskSize = room();
+            for (int i = 1; i <= commits; ++i) {
+                frame(store, i);
+                store.commit();
+                if (!store.failing()) ++saved;
+            }
+            EXPECT_EQ(saved, commits);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        faults::diskSize = 0;
+    });
+    EXPECT_TRUE(ran);
+    return saved;
+}
+
+std::string note(int i) {
+    return std::string(1000, static_cast<char>('a' + i % 26));
+}
+
+// On 1 MiB, 400 notes of 1,000 bytes fit, but not the -wal that 400 commits leave when it is
+// folded back into the file only every 1,000 pages.
+TEST_F(SqliteStore, AOneMebibyteDiskSavesFourHundredCommitsWhoseDataFits) {
+    constexpr int kCommits = 400;
+    commitsSavedOnASmallDisk(
+        file(), [] { return 1024 * 1024; }, kCommits,
+        [](PrefStore& store, int i) { store.setText("note" + std::to_string(i), note(i)); });
+    const auto store = openSqlitePrefStore(file());
+    ASSERT_EQ(store->all().size(), std::size_t(kCommits));
+    for (int i = 1; i <= kCommits; ++i)
+        EXPECT_EQ(store->getText("note" + std::to_string(i)), note(i));
+}
+
+// A disk left with 40 KiB beside the store: the coins change every frame, and the -wal fills
+// that room long before it is folded back in by itself. Emptying it when a commit fails makes
+// the room again, so saving goes on.
+TEST_F(SqliteStore, ADiskThatFillsUpWithTheWalKeepsSaving) {
+    {
+        SqlitePrefStore store(file());
+        for (int i = 1; i <= 20; ++i) store.setText("note" + std::to_string(i), note(i));
+    }
+    constexpr int kCommits = 400;
+    commitsSavedOnASmallDisk(
+        file(), [this] { return sqlite3_int64(fs::file_size(file())) + 40 * 1024; }, kCommits,
+        [](PrefStore& store, int i) { store.setInt("Coin", i); });
+    EXPECT_EQ(openSqlitePrefStore(file())->getInt("Coin"), kCommits);
+}
 
 }  // namespace
 }  // namespace skypop

@@ -38,6 +38,11 @@ constexpr int kCommitWaitMs = 2;
 constexpr int kIoRetries = 3;
 constexpr int kIoRetryPauseMs = 50;
 
+// A commit adds a page or two to the -wal. Folded back into the file every 64 pages (256 KiB),
+// not SQLite's 1,000, it never holds more room than a store of the game's size needs, which
+// on a nearly full disk is what keeps saving possible.
+constexpr const char* kWalCheckpointEvery = "PRAGMA wal_autocheckpoint=64";
+
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
     "text_value TEXT, CHECK ((int_value IS NULL) <> (text_value IS NULL)))";
@@ -62,6 +67,12 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, const std::s
 
 bool isIoError(int code) {
     return (code & 0xff) == SQLITE_IOERR;
+}
+
+// A full disk, or a write past the file size limit, which SQLite reports as an I/O error.
+bool outOfRoom(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
 }
 
 bool isCorruption(int code) {
@@ -544,7 +555,8 @@ SqlitePrefStore::Outcome SqlitePrefStore::open() {
 }
 
 SqlitePrefStore::Outcome SqlitePrefStore::prepareWrites() {
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable}) {
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                            kWalCheckpointEvery, kCreateTable}) {
         if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
             return {Verdict::Unwritable, sqlite3_errmsg(db_.get()), sqlite3_errcode(db_.get())};
         }
@@ -634,19 +646,34 @@ SavingStatus SqlitePrefStore::savingStatus() const {
 
 bool SqlitePrefStore::persist(const std::map<std::string, PrefValue>& changed) {
     if (!db_) return true;  // nothing of this run is saved, as the player was told
-    if (writeAll(changed)) {
+    bool written = writeAll(changed);
+    if (!written) undo();
+    // SQLite folds the -wal back into the file only after a commit that worked, so on a nearly
+    // full disk the room it holds is never given back while commits fail. Folding it in and
+    // emptying it makes that room, and saving goes on as soon as the data itself fits.
+    if (!written && outOfRoom(failureCode_)) {
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        written = writeAll(changed);
+        if (!written) undo();
+    }
+    if (written) {
         if (failing_) writeLine("skypop: progress is saved to " + path_.string() + " again");
         failing_ = false;
         return true;
     }
-    // Some errors end the transaction themselves; otherwise undo it so the file stays as it was.
-    if (sqlite3_get_autocommit(db_.get()) == 0) run(rollback_.get());
     if (!failing_) {
         writeLine("skypop: cannot save progress to " + path_.string() + " (" + failure_ +
                   "); it is kept, and saved as soon as the store takes it again");
     }
     failing_ = true;
     return false;
+}
+
+// Some errors end the transaction themselves; otherwise it is undone, so the file stays as it was.
+void SqlitePrefStore::undo() {
+    const int failed = failureCode_;
+    if (sqlite3_get_autocommit(db_.get()) == 0) run(rollback_.get());
+    failureCode_ = failed;
 }
 
 bool SqlitePrefStore::writeAll(const std::map<std::string, PrefValue>& changed) {
@@ -661,14 +688,20 @@ bool SqlitePrefStore::upsert(const std::string& key, const PrefValue& value) {
     sqlite3_stmt* statement = upsert_.get();
     const int code = bindRow(statement, key, value);
     const bool written = code == SQLITE_OK && run(statement);
-    if (code != SQLITE_OK) failure_ = sqlite3_errstr(code);
+    if (code != SQLITE_OK) {
+        failure_ = sqlite3_errstr(code);
+        failureCode_ = code;
+    }
     sqlite3_clear_bindings(statement);  // the bound texts point into the caller's map
     return written;
 }
 
 bool SqlitePrefStore::run(sqlite3_stmt* statement) {
     const int code = sqlite3_step(statement);
-    if (code != SQLITE_DONE) failure_ = sqlite3_errmsg(db_.get());
+    if (code != SQLITE_DONE) {
+        failure_ = sqlite3_errmsg(db_.get());
+        failureCode_ = sqlite3_extended_errcode(db_.get());
+    }
     sqlite3_reset(statement);
     return code == SQLITE_DONE;
 }

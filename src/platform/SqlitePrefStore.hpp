@@ -66,6 +66,7 @@ private:
     Outcome startAfresh(const std::string& reason);
     void readWithoutWriting();
     void stopSaving(const Outcome& why);
+    void undo();
     bool writeAll(const std::map<std::string, PrefValue>& changed);
     bool upsert(const std::string& key, const PrefValue& value);
     bool run(sqlite3_stmt* statement);
@@ -76,6 +77,7 @@ private:
     bool failing_ = false;
     std::string notSaving_;  // why nothing of this run is saved, in the player's words
     std::string failure_;
+    int failureCode_ = 0;  // SQLite's extended code for failure_
     // Declared before the connection, so the file is let go only after it is closed.
     Claim claim_;
     // Declared before the statements so that they are finalized first.
