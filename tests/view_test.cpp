@@ -547,9 +547,10 @@ TEST(Presentation, WhileProgressIsNotSavedANoticeSaysWhy) {
     const auto shown = notice();
     ASSERT_TRUE(shown);
     const CanvasRect at = shown->second.rect;
-    EXPECT_GT(at.y, camera::kCanvasHeight - 100);
+    EXPECT_GT(at.y + at.h, camera::kCanvasHeight - 40);
     EXPECT_LE(at.y + at.h, camera::kCanvasHeight);
-    EXPECT_LT(at.x + at.w, 1400) << "clear of the power-up buttons at the bottom right";
+    EXPECT_GE(shown->second.style.size, 11 * camera::kCanvasHeight / 293) << "read on a phone";
+    EXPECT_LT(at.x + at.w, 620) << "clear of the title's buttons and the power-ups";
     EXPECT_TRUE(view.frame(engine).hitBoxes().empty());
 
     auto banner = engine.ads().createBanner("banner", AdSize::ScreenWide, BannerPosition::Bottom);

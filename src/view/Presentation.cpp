@@ -13,16 +13,38 @@ namespace {
 
 constexpr float kNoticeMargin = 20;
 constexpr float kNoticePadding = 24;
-constexpr float kNoticeHeight = 64;
-constexpr float kNoticeTextSize = 30;
-// Wide enough for the longest reason on one line, and clear of the power-up buttons at the
-// bottom right of the play scenes.
-constexpr float kNoticeMostWidth = 1400;
+// Readable on a phone held across (11 CSS px of its 293 for the canvas's 1080).
+constexpr float kNoticeTextSize = 42;
+constexpr float kNoticeLineHeight = 50;
+// Left of the title's buttons (Play, Endless, Shop start at x 620) and of the play scenes'
+// power-ups, in as many lines as the reason takes.
+constexpr float kNoticeMostWidth = 590;
 // About the width of a letter of the notice's text, to fit its box to it.
-constexpr float kNoticeLetterWidth = 18.5f;
+constexpr float kNoticeLetterWidth = 25;
 
-// While progress is not saved, a note along the bottom left edge says so (above a banner
-// there), for as long as it lasts. It takes no presses: the game under it plays on.
+// The lines `text` takes at most `width` wide, wrapped between words as the front ends do.
+int linesOf(const std::string& text, float width) {
+    const std::size_t perLine = std::max<std::size_t>(1, std::size_t(width / kNoticeLetterWidth));
+    int lines = 1;
+    std::size_t used = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::size_t word = end - start;
+        if (used > 0 && used + 1 + word > perLine) {
+            ++lines;
+            used = word;
+        } else {
+            used += (used > 0 ? 1 : 0) + word;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+// While progress is not saved, a note at the bottom left says so (above a banner there), for
+// as long as it lasts. It takes no presses: the game under it plays on.
 void addSavingNotice(const SavingStatus& status, const AdNetwork& ads, DrawList& list) {
     if (status.saving) return;
     const std::string text = "Progress is not being saved: " + status.why;
@@ -32,7 +54,9 @@ void addSavingNotice(const SavingStatus& status, const AdNetwork& ads, DrawList&
     }
     const float width =
         std::min(kNoticeMostWidth, 2 * kNoticePadding + kNoticeLetterWidth * float(text.size()));
-    const CanvasRect box{kNoticeMargin, bottom - kNoticeHeight, width, kNoticeHeight};
+    const float height =
+        float(linesOf(text, width - 2 * kNoticePadding)) * kNoticeLineHeight + kNoticePadding;
+    const CanvasRect box{kNoticeMargin, bottom - height, width, height};
     list.fill(box, Rgba{24, 32, 64, 220});
     TextStyle style;
     style.size = kNoticeTextSize;
