@@ -92,6 +92,32 @@ TEST_F(DesktopProgram, ADriverNamedByTheUserWinsAndItsScreenshotIsACompressedPng
     EXPECT_LT(fs::file_size(shot), 1280u * 720u * 3u / 10u) << "a tenth of the raw pixels at most";
 }
 
+// Without --seed every launch seeds from the clock, and its recording writes down the seed it
+// played with, so the replay plays the same balloons to the same dump; --seed N is kept.
+TEST_F(DesktopProgram, EachLaunchSeedsFromTheClockAndItsRecordingKeepsTheSeed) {
+    const fs::path script = dir / "script.txt";
+    std::ofstream(script) << "load Game\nseconds 4\ntap-tag Enemy\nseconds 2\n";
+    auto record = [&](const std::string& name, const std::string& seed) {
+        const fs::path recording = dir / (name + ".txt");
+        const Outcome o = run("SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software",
+                              "--memory --windowed 640x360 --ads manual " + seed + " --script '" +
+                                  script.string() + "' --record '" + recording.string() + "'");
+        EXPECT_EQ(o.code, 0) << o.err;
+        const std::string text = readAll(recording);
+        const auto at = text.find("recording seed ");
+        EXPECT_NE(at, std::string::npos) << text;
+        // The replay in the driver says whether it reached the recorded dump (exit 0) or not.
+        const std::string replay = "'" + std::string(SKYPOP_CLI) + "' '" + recording.string() +
+                                   "' >/dev/null 2>'" + (dir / "replay.txt").string() + "'";
+        const int status = std::system(replay.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(dir / "replay.txt");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    const std::string first = record("first", ""), second = record("second", "");
+    EXPECT_NE(first, second) << "two launches, two seeds";
+    EXPECT_EQ(record("given", "--seed 7"), "recording seed 7 frame-rate 60 ads manual");
+}
+
 // A recording is never written over the store, the script or what SQLite keeps beside either,
 // however the path is spelt; the program stops before it has touched any of them.
 TEST_F(DesktopProgram, ARecordingIsNeverWrittenOverTheStoreOrTheScript) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameFixture.hpp"
@@ -253,20 +255,22 @@ TEST(PictureCache, APictureIsMadeOnceATintIsDrawnInAndWhatIsNotDrawnIsLetGo) {
 
 // --- The page's options.
 
+// Without a good seed=N the seed comes from the clock: two loads of the page a moment apart
+// play balloons of their own.
 TEST(WebOptions, TheAddressOptionsAreReadAndWhatIsNotUnderstoodIsSaid) {
     struct Case {
         std::vector<std::string> arguments;
-        std::uint32_t seed;
+        std::optional<std::uint32_t> seed;  // none: from the clock
         AdMode ads;
         bool driver;
         std::size_t problems;
     };
     const Case cases[] = {
-        {{}, 5489u, AdMode::Auto, false, 0},
+        {{}, std::nullopt, AdMode::Auto, false, 0},
         {{"seed=7", "ads=manual", "driver"}, 7u, AdMode::Manual, true, 0},
-        {{"ads=auto"}, 5489u, AdMode::Auto, false, 0},
+        {{"ads=auto"}, std::nullopt, AdMode::Auto, false, 0},
         {{"seed=-1", "seed=x", "seed=4294967296", "ads=never", "driver=1", "record"},
-         5489u,
+         std::nullopt,
          AdMode::Auto,
          false,
          6},
@@ -274,7 +278,13 @@ TEST(WebOptions, TheAddressOptionsAreReadAndWhatIsNotUnderstoodIsSaid) {
     for (const Case& c : cases) {
         std::vector<std::string> problems;
         const WebOptions o = parseWebOptions(c.arguments, problems);
-        EXPECT_EQ(o.seed, c.seed);
+        if (c.seed) {
+            EXPECT_EQ(o.seed, *c.seed);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::vector<std::string> again;
+            EXPECT_NE(parseWebOptions(c.arguments, again).seed, o.seed);
+        }
         EXPECT_EQ(o.ads, c.ads);
         EXPECT_EQ(o.driver, c.driver);
         EXPECT_EQ(problems.size(), c.problems);

@@ -48,9 +48,11 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o)
                       ->check(checkFileName);
     auto* memory = app.add_flag("--memory", o.memory, "keep the store in memory only");
     prefs->excludes(memory);
-    app.add_option("--seed", o.seed, "seed of the random generator")
-        ->type_name("N")
-        ->check(checkSeed);
+    auto* seed = app.add_option("--seed", o.seed,
+                                "seed of the random generator (default: from "
+                                "the clock, so every launch plays differently)")
+                     ->type_name("N")
+                     ->check(checkSeed);
     app.add_option("--ads", ads,
                    "simulated ad network: auto (adverts load by themselves) or "
                    "manual (only a script fills them)")
@@ -69,6 +71,7 @@ std::optional<int> parseDesktopOptions(int argc, char** argv, DesktopOptions& o)
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
+    if (seed->count() == 0) o.seed = clockSeed();
     o.ads = ads == "manual" ? AdMode::Manual : AdMode::Auto;
     if (const auto size = parseSize(windowed)) std::tie(o.windowWidth, o.windowHeight) = *size;
     return std::nullopt;

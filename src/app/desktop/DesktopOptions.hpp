@@ -15,7 +15,7 @@ struct DesktopOptions {
     std::string record;  // empty: no recording
     std::string prefsFile;
     bool memory = false;
-    std::uint32_t seed = 5489u;
+    std::uint32_t seed = 0;  // --seed, else from the clock
     AdMode ads = AdMode::Auto;
     int windowWidth = 0;  // 0: a size that suits the display
     int windowHeight = 0;

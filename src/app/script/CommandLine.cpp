@@ -1,6 +1,7 @@
 #include "app/script/CommandLine.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -21,6 +22,14 @@ std::string checkSeed(const std::string& text) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, seed);
     if (!text.empty() && ec == std::errc{} && ptr == end) return {};
     return "expects a seed " + rangeText(0, 4294967295.0) + ", not '" + text + "'";
+}
+
+// Both halves of the clock's count in nanoseconds (or whatever its tick is), so that launches
+// a moment apart differ in their low bits as in their high ones.
+std::uint32_t clockSeed() {
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
 }
 
 std::string checkFileName(const std::string& text) {

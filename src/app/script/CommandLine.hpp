@@ -3,6 +3,7 @@
 // their values (in the form CLI11's check() takes: empty when good, else why not) and the
 // script file.
 
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ inline constexpr double kMostFrameRate = 1000;
 
 std::string checkFrameRate(const std::string& text);
 std::string checkSeed(const std::string& text);
+// The seed of a launch that names none: from the clock, so that every launch plays balloons of
+// its own. (A recording writes down the seed it played with.)
+std::uint32_t clockSeed();
 // A file name: an empty one would quietly mean something else (the player's own store, no
 // script, no recording).
 std::string checkFileName(const std::string& text);

@@ -7,6 +7,7 @@ namespace skypop {
 WebOptions parseWebOptions(const std::vector<std::string>& arguments,
                            std::vector<std::string>& problems) {
     WebOptions options;
+    options.seed = clockSeed();
     for (const std::string& argument : arguments) {
         const auto equals = argument.find('=');
         const std::string name = argument.substr(0, equals);

@@ -3,7 +3,7 @@
 // them over as one argument each (`seed=7`). They are for testing and for bug reports; a
 // player opens the plain page.
 //
-//   seed=N        the random generator's seed (default 5489, as the desktop's)
+//   seed=N        the random generator's seed (default: from the clock, as the desktop's)
 //   ads=auto|manual  auto (default): adverts load by themselves; manual: only a driver
 //                    command fills them
 //   driver        the page offers the driver's commands to scripts in the page (tests)
@@ -17,7 +17,7 @@
 namespace skypop {
 
 struct WebOptions {
-    std::uint32_t seed = 5489u;
+    std::uint32_t seed = 0;  // seed=N, else from the clock
     AdMode ads = AdMode::Auto;
     bool driver = false;
 };
