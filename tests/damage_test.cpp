@@ -353,6 +353,25 @@ std::vector<Kind> kinds() {
              return replaceWith(f, [](const fs::path& p) { fs::create_symlink(p.filename(), p); });
          },
          kNewGame, Disk::AsItWas, "its symbolic links go round in a loop", true},
+        // Read around: the table scan still reaches every row, or all but the broken one.
+        {"ZeroedIndexPage",
+         [](const fs::path& f) {
+             zeroPage(f, 3);
+             return f;
+         },
+         kSaved, Disk::SetAside,
+         ", and a new store was started with the 13 values that could be read\n"},
+        {"CheckViolation",
+         [](const fs::path& f) {
+             sql(f,
+                 "PRAGMA ignore_check_constraints = 1; "
+                 "UPDATE prefs SET text_value = 'x' WHERE key = 'Coin'");
+             return f;
+         },
+         {"0", 7},
+         Disk::SetAside,
+         "a new store was started with the 12 values that could be read; these could not be "
+         "read: Coin\n"},
         {"OneReadFailsWithEio", same, kSaved, Disk::AsItWas, "", false, failingReads("4")},
         {"TwoReadsFailWithEio", same, kSaved, Disk::AsItWas, "", false, failingReads("5,6")},
         {"EveryReadFailsWithEio", same, kNewGame, Disk::AsItWas,

@@ -626,6 +626,7 @@ void damagePage(const fs::path& file, int page) {
 struct Damage {
     const char* name;
     void (*make)(const fs::path& file);
+    std::size_t salvaged = 0;  // values the new store starts with, read around the damage
 };
 
 const Damage kDamages[] = {
@@ -638,7 +639,7 @@ const Damage kDamages[] = {
     // Page 2 is the root of the prefs table, page 3 that of its key index: reading the rows
     // never visits the index, only the integrity check does.
     {"BrokenTablePage", [](const fs::path& f) { damagePage(f, 2); }},
-    {"BrokenKeyIndexPage", [](const fs::path& f) { damagePage(f, 3); }},
+    {"BrokenKeyIndexPage", [](const fs::path& f) { damagePage(f, 3); }, 300},
     {"PrefsMissingAColumn",
      [](const fs::path& f) {
          RawDb(f).exec(
@@ -667,20 +668,31 @@ TEST_P(UnreadableFile, IsMovedAsideAndAFreshStoreStarts) {
     GetParam().make(file());
     ASSERT_FALSE(fs::exists(withSuffix(file(), "-wal")));
     const std::string original = readBytes(file());
+    const std::size_t salvaged = GetParam().salvaged;
     testing::internal::CaptureStderr();
     {
         const auto store = openSqlitePrefStore(file());
-        EXPECT_TRUE(store->all().empty());
+        EXPECT_EQ(store->all().size(), salvaged);
         store->setInt("Coin", 7);
     }
     const std::string said = testing::internal::GetCapturedStderr();
     const std::vector<fs::path> aside = setAside(dir_.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readBytes(aside[0]), original);
-    expectMovedLine(said, file(), aside[0]);
+    if (salvaged == 0) {
+        expectMovedLine(said, file(), aside[0]);
+    } else {
+        EXPECT_NE(said.find("); it was moved to " + aside[0].string() +
+                            ", and a new store was started with the " + std::to_string(salvaged) +
+                            " values that could be read\n"),
+                  std::string::npos)
+            << said;
+    }
 
     testing::internal::CaptureStderr();
-    EXPECT_EQ(openSqlitePrefStore(file())->all(), (Values{{"Coin", 7}}));
+    const auto reopened = openSqlitePrefStore(file());
+    EXPECT_EQ(reopened->all().size(), salvaged + 1);
+    EXPECT_EQ(reopened->getInt("Coin"), 7);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 

@@ -312,6 +312,39 @@ Finding readFile(const std::string& name, int flags, Loaded& into) {
     return found;
 }
 
+// What could be read of a damaged store: every row a scan of its table reaches, from the first
+// row on and from the last one back, so that a damaged page in between loses only its own rows.
+struct Salvage {
+    Loaded rows;
+    bool whole = false;  // the scan from the first row reached the end
+};
+
+// Reads rows in the given order until the end or the first failure; true at the end.
+bool scanRows(sqlite3* db, const char* sql, Loaded& into) {
+    int code = SQLITE_OK;
+    const LocalStatement rows = prepare(db, sql, code);
+    if (code != SQLITE_OK) return false;
+    while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) readRow(rows.get(), into);
+    return code == SQLITE_DONE;
+}
+
+// The table is scanned as it is, never through its key index, which may be what is damaged.
+Salvage salvageRows(sqlite3* db) {
+    Salvage salvage;
+    if (prefsShape(db).shape != Shape::Ours) return salvage;
+    salvage.whole =
+        scanRows(db, "SELECT key, int_value, text_value FROM prefs NOT INDEXED", salvage.rows);
+    if (!salvage.whole) {
+        Loaded fromTheEnd;
+        scanRows(db, "SELECT key, int_value, text_value FROM prefs NOT INDEXED ORDER BY rowid DESC",
+                 fromTheEnd);
+        for (auto& [key, value] : fromTheEnd.values) salvage.rows.values.emplace(key, value);
+        salvage.rows.unreadable.merge(fromTheEnd.unreadable);
+    }
+    for (const auto& [key, value] : salvage.rows.values) salvage.rows.unreadable.erase(key);
+    return salvage;
+}
+
 // The errno of the first read of `file` (or of its -wal) that fails, 0 when every byte reads.
 int failedByteRead(const std::filesystem::path& file) {
     for (const char* suffix : {"", "-wal"}) {
@@ -330,13 +363,14 @@ int failedByteRead(const std::filesystem::path& file) {
 
 // A failing disk can make SQLite report damage: a page it could not fetch shows up as a
 // malformed file. So damage is believed only when every byte of the file reads and a second
-// reading on a connection of its own finds it too; else it is an I/O error, which the caller
-// tries again and which never sets the file aside.
-Finding secondOpinion(const std::filesystem::path& file, const Finding& first) {
+// reading finds it too; else it is an I/O error, which the caller tries again and which never
+// sets the file aside. (The second reading uses the same connection: a read-only one beside it
+// in this process would share its locks and fail to take them.)
+Finding secondOpinion(sqlite3* db, const std::filesystem::path& file, const Finding& first) {
     const Finding ioError{Verdict::Unwritable, sqlite3_errstr(SQLITE_IOERR), SQLITE_IOERR};
     if (failedByteRead(file) != 0) return ioError;
     Loaded ignored;
-    const Finding second = readFile(file.string(), 0, ignored);
+    const Finding second = readStore(db, ignored);
     if (second.verdict == Verdict::Unreadable) return first;
     return second.verdict == Verdict::Ok ? ioError : second;
 }
@@ -420,6 +454,7 @@ struct SqlitePrefStore::Outcome {
     std::string message;
     int code = SQLITE_OK;
     bool heldElsewhere = false;  // another copy of the game holds the file
+    Salvage salvage = {};        // of a damaged file: what could be read of it all the same
 };
 
 std::optional<std::string> notAStoreFile(const std::filesystem::path& path) {
@@ -499,7 +534,7 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : path_(std::move(p
         std::this_thread::sleep_for(std::chrono::milliseconds(kIoRetryPauseMs));
         opened = open();
     }
-    if (opened.verdict == Verdict::Unreadable) opened = startAfresh(opened.message);
+    if (opened.verdict == Verdict::Unreadable) opened = startAfresh(opened);
     if (opened.verdict == Verdict::Ok) {
         sqlite3_busy_timeout(db_.get(), kCommitWaitMs);
         return;
@@ -535,10 +570,13 @@ SqlitePrefStore::Outcome SqlitePrefStore::open() {
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Loaded loaded;
     Finding read = readStore(db_.get(), loaded);
-    if (read.verdict == Verdict::Unreadable) read = secondOpinion(path_, read);
+    if (read.verdict == Verdict::Unreadable) read = secondOpinion(db_.get(), path_, read);
     // A file another copy is playing on is never moved aside from under it.
     if (held && read.verdict == Verdict::Unreadable) {
         return {Verdict::Unwritable, read.message, read.code, true};
+    }
+    if (read.verdict == Verdict::Unreadable) {
+        return {read.verdict, read.message, read.code, held, salvageRows(db_.get())};
     }
     if (read.verdict != Verdict::Ok) return {read.verdict, read.message, read.code, held};
     tellOddRows(path_, loaded);
@@ -575,7 +613,11 @@ SqlitePrefStore::Outcome SqlitePrefStore::prepareWrites() {
     return {};
 }
 
-SqlitePrefStore::Outcome SqlitePrefStore::startAfresh(const std::string& reason) {
+// The damaged file is moved aside as it is, and the new store starts with every value that could
+// be read of it: only when none could does the player begin a new game.
+SqlitePrefStore::Outcome SqlitePrefStore::startAfresh(const Outcome& damaged) {
+    const std::string& reason = damaged.message;
+    const Loaded& kept = damaged.salvage.rows;
     close();
     values_.clear();
     unreadable_.clear();
@@ -585,10 +627,35 @@ SqlitePrefStore::Outcome SqlitePrefStore::startAfresh(const std::string& reason)
         return {Verdict::Unwritable, reason + "; it could not be moved aside: " + error.message(),
                 SQLITE_OK};
     }
-    writeLine("skypop: the saved progress at " + path_.string() + " could not be read (" + reason +
-              "); it was moved to " + aside.string() + " and a fresh store was started");
+    if (kept.values.empty()) {
+        writeLine("skypop: the saved progress at " + path_.string() + " could not be read (" +
+                  reason + "); it was moved to " + aside.string() +
+                  " and a fresh store was started");
+    } else {
+        std::string lost;
+        if (!damaged.salvage.whole) lost += "; part of the file could not be read at all";
+        if (!kept.unreadable.empty()) {
+            lost += "; these could not be read: " + listed({&kept.unreadable});
+        }
+        writeLine("skypop: the saved progress at " + path_.string() + " is damaged (" + reason +
+                  "); it was moved to " + aside.string() +
+                  ", and a new store was started with the " + std::to_string(kept.values.size()) +
+                  " values that could be read" + lost);
+    }
     Outcome fresh = open();
     if (fresh.verdict == Verdict::Unreadable) fresh.verdict = Verdict::Unwritable;
+    if (fresh.verdict == Verdict::Ok) {
+        for (const auto& [key, value] : kept.values) {
+            if (const auto* number = std::get_if<std::int32_t>(&value)) {
+                setInt(key, *number);
+            } else {
+                setText(key, std::get<std::string>(value));
+            }
+        }
+        commit();  // at once: a value the game never changes again is saved all the same
+    } else {
+        values_ = kept.values;  // shown, though this run cannot save them
+    }
     return fresh;
 }
 

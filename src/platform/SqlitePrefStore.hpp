@@ -63,7 +63,7 @@ private:
 
     Outcome open();
     Outcome prepareWrites();
-    Outcome startAfresh(const std::string& reason);
+    Outcome startAfresh(const Outcome& damaged);
     void readWithoutWriting();
     void stopSaving(const Outcome& why);
     void undo();
