@@ -193,7 +193,7 @@ export function playIn(engine) {
     before(async () => {
       // Only this run's screenshots to look at; the other engines' files run beside this one.
       mkdirSync(shots, { recursive: true });
-      for (const name of readdirSync(shots, { withFileTypes: true }).filter((f) => f.name.startsWith(`${engine}-`))) {
+      for (const name of readdirSync(shots, { withFileTypes: true }).filter((f) => new RegExp(`^${engine}-\\d\\d-`).test(f.name))) {
         rmSync(resolve(shots, name.name));
       }
       server = await startServer();
