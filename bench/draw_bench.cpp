@@ -12,9 +12,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/desktop/FrameDrawer.hpp"
@@ -24,6 +27,7 @@
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
+#include "scenes/Art.hpp"
 #include "scenes/Scenes.hpp"
 #include "view/Presentation.hpp"
 
@@ -114,6 +118,114 @@ void BM_DrawGameFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DrawGameFrame)
+    ->ArgNames({"balloons", "width"})
+    ->ArgsProduct({{50, 500, 5000}, {1920, 1280}})
+    ->Unit(benchmark::kMillisecond);
+
+// The limit for BM_DrawGameFrame: a plain SDL2 loop that copies the same pictures to the same
+// places with SDL_RenderCopy, blended and tinted, one texture per picture and size made before
+// the loop, and fills the same rectangles. It makes no draw list, hides nothing and looks
+// nothing up: what is left is SDL's own cost of putting those pixels on the screen.
+class PlainSdlFrame {
+public:
+    PlainSdlFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box, Fonts* fonts)
+        : renderer_(renderer) {
+        for (const DrawItem& item : list.items()) {
+            const PixelRect r = box.toPixels(item.rect);
+            Copy copy{item.kind,
+                      {int(std::lround(r.x)), int(std::lround(r.y)),
+                       std::max(1, int(std::lround(r.w))), std::max(1, int(std::lround(r.h)))},
+                      item.colour,
+                      nullptr};
+            if (item.kind == DrawItem::Kind::Sprite) {
+                copy.texture = picture(item, copy.at.w, copy.at.h);
+            } else if (item.kind == DrawItem::Kind::Text && fonts) {
+                copy.texture = text(item, box, *fonts, copy.at);
+                copy.colour = {255, 255, 255, 255};
+            }
+            copies_.push_back(copy);
+        }
+    }
+    ~PlainSdlFrame() {
+        for (auto& [key, texture] : textures_) SDL_DestroyTexture(texture);
+        for (SDL_Texture* texture : texts_) SDL_DestroyTexture(texture);
+    }
+    void draw() const {
+        for (const Copy& c : copies_) {
+            if (c.kind == DrawItem::Kind::Fill) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+                SDL_RenderFillRect(renderer_, &c.at);
+            } else if (c.texture) {
+                SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
+                SDL_SetTextureAlphaMod(c.texture, c.colour.a);
+                SDL_RenderCopy(renderer_, c.texture, nullptr, &c.at);
+            }
+        }
+        SDL_RenderFlush(renderer_);
+    }
+
+private:
+    struct Copy {
+        DrawItem::Kind kind;
+        SDL_Rect at;
+        Rgba colour;
+        SDL_Texture* texture;
+    };
+    SDL_Texture* picture(const DrawItem& item, int w, int h) {
+        const std::string id(item.sprite.id);
+        auto [it, fresh] = textures_.try_emplace({id, w, h}, nullptr);
+        if (!fresh) return it->second;
+        const Picture p = drawSprite(id, w, h);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(p.rgba.data()), p.width,
+                                               p.height, 32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
+        it->second = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_BLEND);
+        return it->second;
+    }
+    SDL_Texture* text(const DrawItem& item, const Letterbox& box, Fonts& fonts, SDL_Rect& at) {
+        TTF_Font* font = fonts.get(int(std::lround(item.style.size * box.scale)), item.style.bold);
+        const std::string letters(item.text);
+        const SDL_Color c{item.style.colour.r, item.style.colour.g, item.style.colour.b,
+                          item.style.colour.a};
+        SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, letters.c_str(), c) : nullptr;
+        if (!surface) return nullptr;
+        at = {at.x + (at.w - surface->w) / 2, at.y + (at.h - surface->h) / 2, surface->w,
+              surface->h};
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        texts_.push_back(texture);
+        return texture;
+    }
+
+    SDL_Renderer* renderer_;
+    std::vector<Copy> copies_;
+    std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;
+    std::vector<SDL_Texture*> texts_;
+};
+
+void BM_DrawGameFrameLimit(benchmark::State& state) {
+    const auto screen = openScreen(state, int(state.range(1)));
+    if (!screen) return;
+    GameScene game;
+    game.fill(std::size_t(state.range(0)));
+    if (game.balloons().size() < std::size_t(state.range(0))) {
+        state.SkipWithError("the Game scene put up no balloon");
+        return;
+    }
+    const PlainSdlFrame plain(screen->renderer, screen->view.frame(game.engine), screen->box,
+                              screen->fonts.get());
+    plain.draw();
+    for (auto _ : state) {
+        plain.draw();
+        benchmark::ClobberMemory();
+    }
+    state.counters["balloons"] = double(game.balloons().size());
+}
+
+BENCHMARK(BM_DrawGameFrameLimit)
     ->ArgNames({"balloons", "width"})
     ->ArgsProduct({{50, 500, 5000}, {1920, 1280}})
     ->Unit(benchmark::kMillisecond);
