@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -507,6 +508,73 @@ TEST_F(Damage, EachKindShowsWhatCanBeReadAndOverwritesNothing) {
     }
     for (std::thread& worker : workers) worker.join();
     for (const Case& c : cases) EXPECT_EQ(c.check(), "") << c.label;
+}
+
+// A hundred copies of the driver start at once on an unreadable store that a first copy (this
+// test) holds while it sets the file aside and starts afresh, each copy writing a key of its own.
+// The first copy's fresh store must never be set aside by the others, which waited for the
+// damaged file: every copy that did not say it would not save finds its key in the store.
+TEST_F(Damage, AHundredCopiesStartingTogetherOnAnUnreadableStoreHideNothing) {
+    constexpr int kCopies = 100;
+    const fs::path folder = dir / "data";
+    fs::create_directories(folder);
+    const fs::path file = folder / "prefs.sqlite";
+    const std::string garbage = randomBytes(3 * kPage, 11);
+    writeBytes(file, garbage);
+    const int first = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(first, LOCK_EX), 0);
+    std::vector<pid_t> copies;
+    for (int i = 0; i < kCopies; ++i) {
+        const fs::path own = dir / ("copy" + std::to_string(i));
+        fs::create_directories(own);
+        writeBytes(own / "script.txt", "prefs set run" + std::to_string(i) + " int " +
+                                           std::to_string(i) + "\nframes 30\n");
+        const std::string out = (own / "out.txt").string(), err = (own / "err.txt").string();
+        const std::string script = (own / "script.txt").string();
+        const pid_t child = fork();
+        if (child == 0) {
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            execl(SKYPOP_CLI, SKYPOP_CLI, "--prefs", file.c_str(), script.c_str(), nullptr);
+            _exit(127);
+        }
+        copies.push_back(child);
+    }
+    // Well within the second a copy waits for the file, the first copy sets it aside, starts its
+    // fresh store and lets the damaged file go.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const fs::path aside = folder / "prefs.sqlite.corrupt-by-the-first-copy";
+    fs::rename(file, aside);
+    {
+        SqlitePrefStore fresh(file);
+        fresh.setInt("first", 1);
+    }
+    ::close(first);
+    for (const pid_t copy : copies) {
+        int status = 0;
+        waitpid(copy, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(setAside(folder, "prefs.sqlite"), std::vector<fs::path>{aside})
+        << "only the damaged file is ever set aside";
+    EXPECT_EQ(readBytes(aside), garbage);
+    const std::vector<std::string> rows = rowsOnDisk(file);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "'first' 1 NULL"), rows.end());
+    int saved = 0;
+    for (int i = 0; i < kCopies; ++i) {
+        const std::string said = readBytes(dir / ("copy" + std::to_string(i)) / "err.txt");
+        if (said.find("will not be saved") != std::string::npos ||
+            said.find("kept in memory only") != std::string::npos) {
+            continue;
+        }
+        ++saved;
+        const std::string row = "'run" + std::to_string(i) + "' " + std::to_string(i) + " NULL";
+        EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end())
+            << "copy " << i << " saved, but its key is not in the store; it said: " << said;
+    }
+    EXPECT_GE(saved, 1);
 }
 
 }  // namespace

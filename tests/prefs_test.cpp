@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -710,6 +712,25 @@ TEST_P(UnreadableFile, TakesItsWalAlong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, UnreadableFile, testing::ValuesIn(kDamages), ParamName{});
+
+// Another copy holds a damaged file (say, in the middle of setting it aside itself): it is left
+// where it is, as it is, and this copy plays without saving.
+TEST_F(SqliteStore, AFileAnotherCopyHoldsIsNeverSetAside) {
+    writeBytes(file(), garbage('#'));
+    const int holder = ::open(file().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    testing::internal::CaptureStderr();
+    {
+        SqlitePrefStore store(file());
+        EXPECT_FALSE(store.savesToDisk());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    ::close(holder);
+    EXPECT_TRUE(setAside(dir_.path()).empty());
+    EXPECT_EQ(readBytes(file()), garbage('#'));
+    EXPECT_NE(said.find("another copy of the game or another program holds"), std::string::npos)
+        << said;
+}
 
 TEST_F(SqliteStore, SecondUnreadableFileKeepsTheFirst) {
     for (const char fill : {'1', '2'}) {

@@ -36,6 +36,7 @@ using Values = std::map<std::string, PrefValue>;
 constexpr int kStartWaitMs = 1000;
 constexpr int kCommitWaitMs = 2;
 constexpr int kIoRetries = 3;
+constexpr int kClaimTries = 5;
 constexpr int kIoRetryPauseMs = 50;
 
 // A commit adds a page or two to the -wal. Folded back into the file every 64 pages (256 KiB),
@@ -494,18 +495,36 @@ void SqlitePrefStore::Finalize::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-bool SqlitePrefStore::Claim::take(const std::filesystem::path& file) {
+// The lock is on the file's inode, and a copy that sets a damaged store aside renames that inode
+// away: a lock won on it after the rename holds nothing at `file`, so it is let go and the file
+// that is there now is asked for instead.
+SqlitePrefStore::Claim::Result SqlitePrefStore::Claim::take(const std::filesystem::path& file) {
     release();
     fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd_ < 0) return true;  // nothing to hold; opening the store will say why
+    if (fd_ < 0) return Result::Taken;  // nothing to hold; opening the store will say why
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
     while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) return true;  // a file system without locks
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (errno != EWOULDBLOCK && errno != EINTR) return Result::Taken;  // no locks here
+        if (std::chrono::steady_clock::now() >= deadline) return Result::Held;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return true;
+    struct stat held {
+    }, there{};
+    if (fstat(fd_, &held) != 0 || ::stat(file.c_str(), &there) != 0 ||
+        held.st_dev != there.st_dev || held.st_ino != there.st_ino) {
+        release();
+        return Result::Replaced;
+    }
+    return Result::Taken;
+}
+
+SqlitePrefStore::Claim& SqlitePrefStore::Claim::operator=(Claim&& other) noexcept {
+    if (this != &other) {
+        release();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
 }
 
 // Closing the descriptor lets go of the lock; SQLite's own connection is closed by then.
@@ -556,14 +575,21 @@ SqlitePrefStore::~SqlitePrefStore() {
 SqlitePrefStore::Outcome SqlitePrefStore::open() {
     std::error_code ignored;  // a folder that cannot be made shows up as a failed open
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ignored);
-    sqlite3* raw = nullptr;
-    const int code =
-        sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db_.reset(raw);
-    if (code != SQLITE_OK) {
-        return {Verdict::Unwritable, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code), code};
+    Claim::Result claimed = Claim::Result::Replaced;
+    // The file can be replaced under us only by a copy that held it, and only once: a few tries
+    // always end on the file that is there.
+    for (int attempt = 0; attempt < kClaimTries && claimed == Claim::Result::Replaced; ++attempt) {
+        close();
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2(path_.c_str(), &raw,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        db_.reset(raw);
+        if (code != SQLITE_OK) {
+            return {Verdict::Unwritable, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code), code};
+        }
+        claimed = claim_.take(path_);
     }
-    const bool held = !claim_.take(path_);
+    const bool held = claimed != Claim::Result::Taken;
     sqlite3_busy_timeout(db_.get(), kStartWaitMs);
     // Until the file has proved to be a store, closing must neither fold its -wal into it nor
     // delete that -wal: both move aside untouched.
@@ -619,6 +645,9 @@ SqlitePrefStore::Outcome SqlitePrefStore::startAfresh(const Outcome& damaged) {
     const std::string& reason = damaged.message;
     const Loaded& kept = damaged.salvage.rows;
     close();
+    // Held until the fresh store is claimed: a copy that waits for the damaged file gets it only
+    // then, finds it renamed away, and asks for the fresh one, which this copy holds.
+    const Claim damagedFile = std::move(claim_);
     values_.clear();
     unreadable_.clear();
     std::error_code error;

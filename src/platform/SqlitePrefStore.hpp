@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,12 +49,16 @@ private:
     // An advisory lock on the store file for as long as this copy of the game writes to it.
     class Claim {
     public:
+        enum class Result { Taken, Held, Replaced };
         Claim() = default;
         ~Claim() { release(); }
         Claim(const Claim&) = delete;
         Claim& operator=(const Claim&) = delete;
-        // Tries for a short while; false when another copy keeps holding the file.
-        bool take(const std::filesystem::path& file);
+        Claim(Claim&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+        Claim& operator=(Claim&& other) noexcept;
+        // Tries for a short while: Held when another copy keeps holding the file, Replaced when
+        // the file was renamed away while this copy waited for it.
+        Result take(const std::filesystem::path& file);
         void release();
 
     private:
