@@ -241,7 +241,7 @@ TEST(MainMenu, EachPanelOpensInPlaceOfTheMainPanelAndClosesBackToIt) {
     }
 }
 
-TEST(MainMenu, BackClosesWhatIsOpenAndOnTheMainPanelAsksBeforeQuitting) {
+TEST(MainMenu, BackClosesWhatIsOpenAndOnTheMainPanelAsksBeforeQuittingAndThenQuits) {
     struct Case {
         const char* open;  // the button that opens it
         Ref<GameObject> MainMenuManager::*panel;
@@ -268,10 +268,38 @@ TEST(MainMenu, BackClosesWhatIsOpenAndOnTheMainPanelAsksBeforeQuitting) {
     m.tell(AppEvent::Back);
     EXPECT_TRUE(m.shown(m.menu().PnlGameClose));
     EXPECT_FALSE(m.shown(m.menu().pnlMain));
-    m.tell(AppEvent::Back);
-    EXPECT_FALSE(m.shown(m.menu().PnlGameClose));
-    EXPECT_TRUE(m.shown(m.menu().pnlMain));
     EXPECT_FALSE(m.engine.quitRequested());
+    m.tell(AppEvent::Back);  // the question open: back leaves
+    EXPECT_TRUE(m.engine.quitRequested());
+}
+
+// Back from anywhere in the menu comes to the quit question within two presses, and a back
+// while it is open quits, however it was opened; Stay still closes it.
+TEST(MainMenu, TheDriversBackReachesTheQuestionAndABackWhileItIsOpenQuits) {
+    struct Case {
+        const char* what;
+        const char* before;
+        int backs;  // until the game quits
+    };
+    const Case cases[] = {
+        {"the main panel", "", 2},
+        {"the shop", "click Shop\n", 3},
+        {"the question asked by Quit", "click Quit\n", 1},
+        {"the question closed by Stay", "click Quit\nclick Stay\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string script = std::string("load Menu\n") + c.before;
+        for (int i = 0; i < c.backs; ++i) script += "app back\nframes 1\ndump\n";
+        script += "dump\n";  // never reached: the game has quit
+        const Driven run = drive(script);
+        ASSERT_EQ(run.code, 0) << run.errors;
+        ASSERT_EQ(run.printed.size(), static_cast<std::size_t>(c.backs - 1)) << "quit at the last";
+        if (c.backs > 1) {
+            EXPECT_TRUE(
+                run.printed.back()["components"]["MainMenuManager"]["PnlGameClose"]["inHierarchy"]);
+        }
+    }
 }
 
 TEST(MainMenu, TheSettingsPanelHidesTheLevelListBothWays) {

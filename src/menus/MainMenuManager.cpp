@@ -84,8 +84,10 @@ void MainMenuManager::start() {
 void MainMenuManager::onApplicationEvent(AppEvent event) {
     if (event != AppEvent::Back) return;
     // The level list lies active under the main panel from the scene's start: it comes last.
+    // Closing the question here would have back open and close it for ever, and a phone's
+    // page could never be left.
     if (showing(PnlGameClose)) {
-        GameClosePnlOff();
+        GameClose();
     } else if (showing(pnlMain)) {
         GameClosePnlOn();
     } else if (showing(pnlShop)) {

@@ -37,8 +37,10 @@ public:
     Ref<GameObject> SoundOffMark;
 
     void start() override;
-    // Back closes what is open, the way a phone's back gesture does: the quit question, or
-    // the panel showing in place of the main one; on the main panel it asks before quitting.
+    // Back closes what is open, the way a phone's back gesture does: the panel showing in place
+    // of the main one; on the main panel it asks before quitting, and a back while that
+    // question is open answers it: the game quits (a phone leaves the page), as on a phone's
+    // home screen a second back leaves the app.
     void onApplicationEvent(AppEvent event) override;
 
     void PnlplayEndlessOn();

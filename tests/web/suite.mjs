@@ -354,6 +354,26 @@ export function playIn(engine) {
       await done(tab);
     });
 
+    // On the main menu back closes what is open, then asks before quitting, and a back while
+    // that question is open leaves the page for the one before it.
+    play(`on the main menu a back while the quit question is open leaves the page`, async () => {
+      const tab = await newTab();
+      const before = `${server.url}manifest.webmanifest`;
+      await tab.goto(before);
+      await openGame(tab, server);
+      await press(tab, "Settings");  // the first press sets the trap that takes the back gesture
+      const showing = (name) => page.command("dump").printed[0].components.MainMenuManager[name].inHierarchy;
+      await tab.back();
+      await waitFor(tab, showing, "pnlMain", "the main panel again");
+      await tab.back();
+      await waitFor(tab, showing, "PnlGameClose", "the quit question");
+      assert.equal((await dump(tab)).scene, "Menu", "the page stays while it asks");
+      await screenshot(tab, "08b-menu-back-asks");
+      await tab.back();
+      await waitFor(tab, (address) => location.href === address, before, "the page before the game");
+      await done(tab);
+    });
+
     play(`held upright, the phone shows only the request to turn it, and play pauses`, { skip: cannot(engine, "portrait") }, async () => {
       const tab = await openLevel1(await newTab(), server);
       await tab.resize(293, 802);

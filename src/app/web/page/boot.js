@@ -18,6 +18,7 @@ const page = (() => {
   let held = false;  // the animation frames run no game frames (tests step it themselves)
   let outOfSight = false;
   let backTrap = false;
+  let leaving = false;  // the game has quit: back past the trap to the page before
 
   // --- Saved progress.
   function storageUsable() {
@@ -133,10 +134,18 @@ const page = (() => {
     }
   }
 
+  // The game has quit (its Quit, or a back while it asks whether to): the page is left for
+  // the one before it, past the entry that traps the back gesture. With none before it, the
+  // page stays closed, and the next back leaves.
   function quit() {
     started = false;
     if (audio.context) audio.context.suspend();
     document.body.classList.add("closed");
+    if (backTrap) {
+      backTrap = false;
+      leaving = true;
+      history.back();
+    }
   }
 
   // The canvas in device pixels, but never finer than the field's own 1920 x 1080: a phone
@@ -218,6 +227,11 @@ const page = (() => {
       canvas.addEventListener(type, (event) => event.preventDefault(), { passive: false });
     }
     window.addEventListener("popstate", () => {
+      if (leaving) {
+        leaving = false;
+        history.back();
+        return;
+      }
       if (!started) return;
       Module._skypop_back();
       history.pushState({ skypop: true }, "");
