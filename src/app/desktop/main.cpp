@@ -198,7 +198,10 @@ public:
         RecordingSetup setup{o.seed, o.frameRate, o.ads,
                              o.memory ? "in memory (--memory)" : "'" + storePath(o).string() + "'"};
         recorder_.emplace(engine, out_, setup);
-        if (!out_) return cannotWrite();
+        if (!out_) {
+            recorder_.reset();  // it stops listening while the engine still exists
+            return cannotWrite();
+        }
         if (const int lost = recorder_->leftOut(); lost > 0) {
             std::cerr << "skypop: the recording leaves out " << lost
                       << " stored key(s) no script line can hold; its replay parts from the game\n";
