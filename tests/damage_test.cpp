@@ -144,6 +144,13 @@ void bindSocket(const fs::path& path) {
     close(fd);
 }
 
+std::function<fs::path(const fs::path&)> truncatedTo(std::uintmax_t size) {
+    return [size](const fs::path& f) {
+        fs::resize_file(f, size);
+        return f;
+    };
+}
+
 // ---------------------------------------------------------------------------------------------
 // Running a program on the store.
 
@@ -214,8 +221,10 @@ Run play(Program program, const fs::path& store, const std::vector<std::string>&
     }
     // The window, drawn offscreen by the software renderer: the same program, no display.
     std::vector<std::string> windowEnv = env;
-    for (const char* e :
-         {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software"}) {
+    // In a sanitizer build the leak check is off for the window: SDL's own libraries keep
+    // allocations it cannot tell apart.
+    for (const char* e : {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                          "SDL_RENDER_DRIVER=software", "ASAN_OPTIONS=detect_leaks=0"}) {
         windowEnv.emplace_back(e);
     }
     return runProgram({SKYPOP_DESKTOP, "--prefs", store.string(), "--windowed", "640x360",
@@ -290,6 +299,28 @@ const std::string kNotSaved = "progress of this run will not be saved";
 
 std::vector<Kind> kinds() {
     return {
+        {"TruncatedInTheHeader", truncatedTo(100), kNewGame, Disk::SetAside, "could not be read"},
+        {"TruncatedAfterTheFirstPage", truncatedTo(kPage), kNewGame, Disk::SetAside,
+         "could not be read"},
+        {"TruncatedInTheTablePage", truncatedTo(kPage + 1500), kNewGame, Disk::SetAside,
+         "could not be read"},
+        {"TruncatedInTheIndexPage", truncatedTo(2 * kPage + 100), kSaved, Disk::SetAside,
+         "a new store was started with the 13 values that could be read"},
+        {"ZeroedFirstPage",
+         [](const fs::path& f) {
+             zeroPage(f, 1);
+             return f;
+         },
+         kNewGame, Disk::SetAside, "could not be read"},
+        {"WrongSchema",
+         [](const fs::path& f) {
+             fs::remove(f);
+             sql(f,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); "
+                 "INSERT INTO prefs VALUES ('Coin', 500)");
+             return f;
+         },
+         kNewGame, Disk::SetAside, "its prefs table is not the game's"},
         {"ExtraTable",
          [](const fs::path& f) {
              sql(f, "CREATE TABLE notes(x); INSERT INTO notes VALUES (1)");
@@ -373,6 +404,34 @@ std::vector<Kind> kinds() {
          Disk::SetAside,
          "a new store was started with the 12 values that could be read; these could not be "
          "read: Coin\n"},
+        // File modes, which stop only an unprivileged player: the saved game shows, unsaved.
+        {"ReadOnlyFile",
+         [](const fs::path& f) {
+             fs::permissions(f, fs::perms(0444));
+             return f;
+         },
+         kSaved,
+         Disk::AsItWas,
+         kNotSaved,
+         false,
+         {},
+         true},
+        // The file itself can be written: a run that writes nothing has nothing to say.
+        {"ReadOnlyFolder",
+         [](const fs::path& f) {
+             fs::permissions(f, fs::perms(0666));
+             fs::permissions(f.parent_path(), fs::perms(0555));
+             return f;
+         },
+         kSaved,
+         Disk::AsItWas,
+         "",
+         false,
+         {},
+         true},
+        {"MissingFolder",
+         [](const fs::path& f) { return f.parent_path() / "not" / "yet" / "prefs.sqlite"; },
+         kNewGame, Disk::Created, ""},
         {"OneReadFailsWithEio", same, kSaved, Disk::AsItWas, "", false, failingReads("4")},
         {"TwoReadsFailWithEio", same, kSaved, Disk::AsItWas, "", false, failingReads("5,6")},
         {"EveryReadFailsWithEio", same, kNewGame, Disk::AsItWas,

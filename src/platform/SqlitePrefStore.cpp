@@ -541,7 +541,7 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path path) : path_(std::move(p
         // Never opened: SQLite would block on a pipe, or leave a -journal beside a device.
         writeLine("skypop: the saved progress cannot be kept at " + path_.string() + " (" + *why +
                   "); nothing was read from it, and progress of this run is kept in memory only");
-        notSaving_ = "its place holds no file it can use";
+        notSaving_ = "the place it is kept at is not a file";
         return;
     }
     Outcome opened = open();
