@@ -31,6 +31,7 @@
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
 #include "scenes/Art.hpp"
+#include "scenes/PlayInterface.hpp"
 #include "scenes/Scenes.hpp"
 #include "view/Presentation.hpp"
 
@@ -962,6 +963,44 @@ TEST_F(WindowTest, BadScriptLineExitsWithTwo) {
     const Outcome run = runScripted("load Game\nfly away\n");
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("line 2:"), std::string::npos) << run.err;
+}
+
+// A window taller than it is wide shows only the request to make it wider, as a phone held
+// upright is asked to turn: none of the field is drawn, the level pauses, and a click where
+// the pause button lies in a wide window presses nothing (it would resume the level).
+TEST_F(WindowTest, AnUprightWindowAsksToBeMadeWiderAndPlayPauses) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shot = dir / "upright.png";
+    // The pause button's middle in a 600 x 1000 window, were the field drawn across it.
+    const float scale = 600.0f / 1920, top = (1000 - 1080 * scale) / 2;
+    const std::string pause = std::to_string(int(1666 * scale)) + " " +
+                              std::to_string(int(top + (play::kBarTop + 62) * scale));
+    const fs::path script = writeScript("load Game\nseconds 1\ndump\nwindow mouse-down " + pause +
+                                        "\nwindow mouse-up " + pause + "\nframes 2\nscreenshot " +
+                                        shot.string() + "\ndump\n");
+    const Outcome run = shell(underXvfb(desktop("--memory --seed 7 --windowed 600x1000 --ads "
+                                                "manual --script '" +
+                                                script.string() + "'"),
+                                        dir),
+                              dir);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const Json last = lastJsonLine(run.out);
+    ASSERT_TRUE(last.is_object()) << run.out;
+    EXPECT_EQ(last["components"]["Spawner"]["gameState"], false) << "paused, and the click missed";
+    const Screenshot image = readPng(shot, dir);
+    ASSERT_EQ(image.width, 600);
+    ASSERT_EQ(image.height, 1000);
+    int sky = 0, light = 0;
+    for (int y = 0; y < image.height; y += 4) {
+        for (int x = 0; x < image.width; x += 4) {
+            const Rgba c = image.at(x, y);
+            sky += c.r == 90 && c.g == 168 && c.b == 230;
+            light += lightText(c) ? 1 : 0;
+        }
+    }
+    const int all = (image.width / 4) * (image.height / 4);
+    EXPECT_GT(sky, all * 8 / 10) << "the request alone, on the sky: no field, no bars";
+    EXPECT_GT(light, 100) << "the request's text";
 }
 
 TEST_F(WindowTest, ScreenshotNeedsAFile) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 
 namespace skypop {
@@ -12,6 +13,36 @@ namespace {
 
 double seconds(std::uint64_t ticks) {
     return double(ticks) / double(SDL_GetPerformanceFrequency());
+}
+
+// The canvas made to cover the whole window (cut at its sides), for a screen of its own.
+Letterbox covering(const Letterbox& window) {
+    Letterbox box = window;
+    box.scale = std::max(window.outputWidth / camera::kCanvasWidth,
+                         window.outputHeight / camera::kCanvasHeight);
+    box.left = (window.outputWidth - camera::kCanvasWidth * box.scale) / 2;
+    box.top = (window.outputHeight - camera::kCanvasHeight * box.scale) / 2;
+    return box;
+}
+
+// Sky over the whole window and the request in the middle of what is seen of the canvas, as
+// the page asks to turn a phone: each line on its own and sized to the window's width, so
+// none wraps.
+void requestToWiden(DrawList& list, const Letterbox& box) {
+    const float seen = box.outputWidth / box.scale;  // canvas units across the window
+    const float width = seen * 0.9f;
+    const float left = (camera::kCanvasWidth - width) / 2;
+    list.clear();
+    list.fill(CanvasRect::canvas(), {90, 168, 230, 255});
+    TextStyle title;
+    title.size = std::min(72.0f, seen * 0.09f);
+    list.text("Make the window", {left, 540 - title.size * 1.9f, width, title.size * 1.2f}, title);
+    list.text("wider", {left, 540 - title.size * 0.7f, width, title.size * 1.2f}, title);
+    TextStyle line;
+    line.size = std::min(36.0f, seen * 0.045f);
+    line.bold = false;
+    list.text("Skypop plays across the screen",
+              {left, 540 + line.size * 1.8f, width, line.size * 1.4f}, line);
 }
 
 }  // namespace
@@ -66,12 +97,38 @@ void Frontend::pressAt(Vec2 canvasPoint) {
 
 void Frontend::afterStep() {
     view_.observe(engine_);
+    followShape();
+}
+
+// The game hears of a turn once it has a scene to hear it: a window upright from the start
+// pauses the first scene.
+void Frontend::followShape() {
+    const Letterbox box = window_.letterbox();
+    const bool upright = box.outputHeight > box.outputWidth;
+    if (upright != upright_) {
+        upright_ = upright;
+        turnUntold_ = true;
+        redraw_.forget();
+    }
+    if (!turnUntold_ || !engine_.scene()) return;
+    turnUntold_ = false;
+    engine_.applicationEvent(upright_ ? AppEvent::FocusLost : AppEvent::FocusRegained);
+}
+
+const DrawList& Frontend::shownList() {
+    if (!upright_) return view_.frame(engine_);
+    requestToWiden(widen_, shownBox());
+    return widen_;
+}
+
+Letterbox Frontend::shownBox() const {
+    return upright_ ? covering(window_.letterbox()) : window_.letterbox();
 }
 
 void Frontend::drawFrame() {
-    const DrawList& list = view_.frame(engine_);
+    const DrawList& list = shownList();
     if (!redraw_.due(list)) return;
-    frame_.draw(list, window_.letterbox());
+    frame_.draw(list, shownBox());
     window_.present();
     ++framesDrawn_;
 }
@@ -80,9 +137,9 @@ std::optional<std::string> Frontend::screenshot(const std::filesystem::path& pat
     // A script's frames ran without us: catch up on what they changed first. The picture is
     // read before presenting, so it is drawn whether or not it changed.
     afterStep();
-    const DrawList& list = view_.frame(engine_);
+    const DrawList& list = shownList();
     redraw_.due(list);
-    frame_.draw(list, window_.letterbox());
+    frame_.draw(list, shownBox());
     auto failure = window_.screenshot(path);
     window_.present();
     return failure;
@@ -138,20 +195,25 @@ void Frontend::handle(const SDL_Event& e) {
             closed_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
-            // Touches also arrive as mouse events; they are handled as touches.
+            // Touches also arrive as mouse events; they are handled as touches. Upright, the
+            // field is not shown, so nothing on it can be pressed.
+            if (upright_) break;
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 view_.press(engine_, window_.mouseToCanvas(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEBUTTONUP:
+            if (upright_) break;
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 view_.release(engine_, window_.mouseToCanvas(e.button.x, e.button.y));
             }
             break;
         case SDL_FINGERDOWN:
+            if (upright_) break;
             view_.press(engine_, window_.touchToCanvas(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
+            if (upright_) break;
             view_.release(engine_, window_.touchToCanvas(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_KEYDOWN:
@@ -178,7 +240,10 @@ void Frontend::handle(const SDL_Event& e) {
 }
 
 void Frontend::windowChanged(const SDL_WindowEvent& e) {
-    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) frame_.resized();
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        frame_.resized();
+        followShape();
+    }
     // What the window showed is gone or of another size: the next frame is drawn whatever
     // it holds.
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_EXPOSED ||

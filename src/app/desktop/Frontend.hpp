@@ -52,6 +52,13 @@ private:
     void handle(const SDL_Event& event);
     void key(const SDL_KeyboardEvent& event);
     void windowChanged(const SDL_WindowEvent& event);
+    // A window taller than it is wide shows only the request to make it wider, and play
+    // pauses, as a phone held upright asks to be turned; the game hears of it as focus lost,
+    // and of the window made wide again as focus regained (which resumes nothing).
+    void followShape();
+    // The frame to draw and where: the game's, or the request to widen the window.
+    const DrawList& shownList();
+    Letterbox shownBox() const;
     // Sleeps until the next fixed frame is owed (or `until`), or an event comes.
     void waitForStep(const FrameClock& clock, std::uint64_t elapsedAt,
                      std::optional<std::uint64_t> until);
@@ -63,6 +70,9 @@ private:
     Presentation view_;
     FrameDrawer frame_;
     RedrawCheck redraw_;
+    DrawList widen_;  // the request to make the window wider
+    bool upright_ = false;
+    bool turnUntold_ = false;  // the game has not yet heard of the last turn
     bool closed_ = false;
     int framesDrawn_ = 0;
 };
