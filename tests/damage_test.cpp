@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "StoreFiles.hpp"
 #include "TestFolder.hpp"
 #include "platform/Json.hpp"
 #include "platform/SqlitePrefStore.hpp"
@@ -44,21 +45,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-void overwriteBytes(const fs::path& file, const std::string& bytes, std::streamoff at) {
-    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-    out.seekp(at);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 void sql(const fs::path& file, const std::string& statements) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
@@ -67,25 +53,6 @@ void sql(const fs::path& file, const std::string& statements) {
         << statements << ": " << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
-}
-
-// Every row as SQLite holds it, read without writing; empty when the file is no store.
-std::vector<std::string> rowsOnDisk(const fs::path& file) {
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* query = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT quote(key) || ' ' || quote(int_value) || ' ' || "
-                           "quote(text_value) FROM prefs ORDER BY key",
-                           -1, &query, nullptr);
-        while (query && sqlite3_step(query) == SQLITE_ROW) {
-            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
-        }
-        sqlite3_finalize(query);
-    }
-    sqlite3_close(db);
-    return rows;
 }
 
 // The saved game every case starts from.

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "StoreFiles.hpp"
 #include "app/script/Dump.hpp"
 #include "platform/Engine.hpp"
 #include "scenes/Scenes.hpp"
@@ -68,23 +69,6 @@ private:
     fs::path path_;
 };
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Damages a file in place, the rest of it left as it was.
-void overwriteBytes(const fs::path& file, const std::string& bytes, std::streamoff at) {
-    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-    out.seekp(at);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 fs::path withSuffix(const fs::path& file, const std::string& suffix) {
     return fs::path(file.string() + suffix);
 }
@@ -118,25 +102,6 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
-
-// Every row of the prefs table, as SQLite holds it: what must not change under the game.
-std::vector<std::string> rowsOnDisk(const fs::path& file) {
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* query = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT quote(key) || ' ' || quote(int_value) || ' ' || "
-                           "quote(text_value) FROM prefs ORDER BY key",
-                           -1, &query, nullptr);
-        while (query && sqlite3_step(query) == SQLITE_ROW) {
-            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
-        }
-        sqlite3_finalize(query);
-    }
-    sqlite3_close(db);
-    return rows;
-}
 
 constexpr int kCannotDropPrivileges = 77;
 
