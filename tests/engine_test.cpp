@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Camera.hpp"
@@ -126,8 +127,8 @@ public:
 
 using Build = std::function<void(Scene&)>;
 
-struct World : Headless {
-    explicit World(
+struct Sandbox : Headless {
+    explicit Sandbox(
         Build first, Build second = [](Scene&) {})
         : Headless(SceneRegistry()
                        .add("First", 0, std::move(first))
@@ -144,7 +145,7 @@ Probe& probe(Scene& s, const std::string& name, GameObject* parent = nullptr) {
 }
 
 TEST(Engine, DestructionWaitsForTheEndOfTheFrameAndHappensOnce) {
-    World w([](Scene& s) { probe(s, "a"); });
+    Sandbox w([](Scene& s) { probe(s, "a"); });
     GameObject* a = w.scene().findByName("a");
     ASSERT_NE(a, nullptr);
     Ref<GameObject> ref = a;
@@ -161,7 +162,7 @@ TEST(Engine, DestructionWaitsForTheEndOfTheFrameAndHappensOnce) {
 }
 
 TEST(Engine, DestroyingAParentTakesItsChildren) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         GameObject& panel = s.create("panel");
         probe(s, "child", &panel);
     });
@@ -172,7 +173,7 @@ TEST(Engine, DestroyingAParentTakesItsChildren) {
 }
 
 TEST(Engine, LookupsSkipTemplatesInactiveAndDyingObjects) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         GameObject& t = s.createTemplate("tmpl").setTag("Enemy");
         t.add<Probe>().label = "tmpl";
         GameObject& off = s.create("off").setTag("Enemy");
@@ -198,7 +199,7 @@ TEST(Engine, LookupsSkipTemplatesInactiveAndDyingObjects) {
 }
 
 TEST(Engine, ACopyIsLiveStartsAtOnceAndPointsIntoItself) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         GameObject& t = s.createTemplate("balloon").setTag("Enemy");
         GameObject& string = s.createTemplate("string", &t);
         auto& p = t.add<Probe>();
@@ -229,7 +230,7 @@ TEST(Engine, ACopyIsLiveStartsAtOnceAndPointsIntoItself) {
 }
 
 TEST(Engine, AnInactiveObjectStartsAtItsFirstActivationOnly) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         GameObject& spawner2 = s.create("spawner2");
         spawner2.add<Probe>().label = "spawner2";
         spawner2.setActive(false);
@@ -243,7 +244,7 @@ TEST(Engine, AnInactiveObjectStartsAtItsFirstActivationOnly) {
 }
 
 TEST(Engine, ALoadTearsTheOldSceneDownBeforeTheNewOneStartsWithTheKeeperFirst) {
-    World w(
+    Sandbox w(
         [](Scene& s) {
             s.create("keeper").add<Keeper>();
             probe(s, "old");
@@ -280,7 +281,7 @@ TEST(Engine, TimersTickByGameTimeAtAnyFrameRate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frameRate << " Hz, every " << c.interval << " s");
-        World w([&](Scene& s) { s.create("ticker").add<Ticker>().interval = c.interval; });
+        Sandbox w([&](Scene& s) { s.create("ticker").add<Ticker>().interval = c.interval; });
         const double frame = 1 / c.frameRate;
         w.engine.setFrameDuration(frame);
         const double t0 = w.engine.time();
@@ -298,7 +299,7 @@ TEST(Engine, TimersTickByGameTimeAtAnyFrameRate) {
 
 TEST(Engine, ATimerOfNoIntervalTicksOnceAFrame) {
     for (const double interval : {0.0, -1.0}) {
-        World w([&](Scene& s) { s.create("ticker").add<Ticker>().interval = interval; });
+        Sandbox w([&](Scene& s) { s.create("ticker").add<Ticker>().interval = interval; });
         w.engine.setFrameDuration(4);
         w.step(5);
         EXPECT_EQ(w.scene().find<Ticker>()->ticks.size(), 5u) << interval;
@@ -317,7 +318,7 @@ TEST(Engine, AHeldTimerCarriesOnFromWhereItStood) {
         SCOPED_TRACE(testing::Message() << c.frameRate << " Hz, every " << c.interval
                                         << " s, held at " << c.holdAt << " for " << c.holdFor);
         bool counts = true;
-        World w([&](Scene& s) {
+        Sandbox w([&](Scene& s) {
             auto& t = s.create("ticker").add<Ticker>();
             t.interval = c.interval;
             t.counts = &counts;
@@ -348,7 +349,7 @@ TEST(Engine, AHeldTimerCarriesOnFromWhereItStood) {
 // Ticks of several timers due within one long frame come in the order of their due times.
 TEST(Engine, TicksOfOneFrameComeInTimeOrder) {
     std::vector<std::string> order;
-    World w([&](Scene& s) {
+    Sandbox w([&](Scene& s) {
         for (const auto& [name, interval] : {std::pair{"a", 3.0}, std::pair{"b", 2.0}}) {
             auto& t = s.create(name).add<NamedTicker>();
             t.order = &order;
@@ -362,7 +363,7 @@ TEST(Engine, TicksOfOneFrameComeInTimeOrder) {
 }
 
 TEST(Engine, ATimerDiesWithItsComponent) {
-    World w([](Scene& s) { s.create("ticker").add<Ticker>(); });
+    Sandbox w([](Scene& s) { s.create("ticker").add<Ticker>(); });
     Ticker* t = w.scene().find<Ticker>();
     w.scene().destroy(t->object());
     w.engine.step();
@@ -371,7 +372,7 @@ TEST(Engine, ATimerDiesWithItsComponent) {
 }
 
 TEST(Engine, AContactIsReportedOnceWhenItBegins) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         GameObject& wall = s.create("wall").setPosition({0, 7, 0});
         wall.add<Collider>().box(24, 1);
         wall.add<Probe>().label = "wall";
@@ -395,7 +396,7 @@ TEST(Engine, AContactIsReportedOnceWhenItBegins) {
 }
 
 TEST(Engine, OnlyPairsWithAHandlerAreTold) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         for (const char* name : {"b1", "b2"}) s.create(name).add<Collider>().circle(1);
         GameObject& sensor = s.create("sensor").setPosition({0.5f, 0, 0});
         sensor.add<Collider>().circle(1);
@@ -408,7 +409,7 @@ TEST(Engine, OnlyPairsWithAHandlerAreTold) {
 }
 
 TEST(Engine, ATapHitsTheTopmostColliderAndTheInterfaceFirst) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         for (auto [name, z] : {std::pair{"back", 1.0f}, {"front", -1.0f}, {"middle", 0.0f}}) {
             GameObject& o = s.create(name).setPosition({0, 0, z});
             o.add<Collider>().circle(1);
@@ -443,7 +444,7 @@ TEST(Engine, ATapHitsTheTopmostColliderAndTheInterfaceFirst) {
 TEST(Engine, AnImageStopsTapsUnlessItLetsThemThrough) {
     // The sky behind the field lets taps through; a panel over it does not.
     for (bool blocks : {false, true}) {
-        World w([blocks](Scene& s) {
+        Sandbox w([blocks](Scene& s) {
             GameObject& balloon = s.create("balloon");
             balloon.add<Collider>().circle(1);
             balloon.add<Tappable>().label = "balloon";
@@ -483,7 +484,7 @@ TEST(Engine, ATouchSizeWidensSmallButtonsForPressesThatMeetNothingElse) {
         {300, {500, 600}, "left"},     // beside the balloon, within the touch size
     };
     for (const Case& c : cases) {
-        World w([](Scene& s) {
+        Sandbox w([](Scene& s) {
             probe(s, "pinged");
             for (auto [name, x] : {std::pair{"left", 500.0f}, {"right", 660.0f}}) {
                 GameObject& button = s.create(name);
@@ -523,7 +524,7 @@ TEST(Engine, ATouchSizeWidensSmallButtonsForPressesThatMeetNothingElse) {
 }
 
 TEST(Engine, AnObjectNeverActivatedHasNoDestroyHandlerToRun) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         GameObject& spawner3 = s.create("spawner3");
         spawner3.add<Probe>().label = "spawner3";
         spawner3.setActive(false);
@@ -536,7 +537,7 @@ TEST(Engine, AnObjectNeverActivatedHasNoDestroyHandlerToRun) {
 }
 
 TEST(Engine, InputComesBeforeTimersAndUpdatesInAFrame) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         probe(s, "a");
         GameObject& b = s.create("b");
         b.add<Collider>().circle(1);
@@ -551,7 +552,7 @@ TEST(Engine, InputComesBeforeTimersAndUpdatesInAFrame) {
 }
 
 TEST(Engine, BindingsResolveThroughTheBindHook) {
-    World w([](Scene& s) { probe(s, "a"); });
+    Sandbox w([](Scene& s) { probe(s, "a"); });
     journal.clear();
     EXPECT_TRUE(w.engine.runBinding("Probe.Ping"));
     EXPECT_EQ(journal, std::vector<std::string>{"a: ping"});
@@ -569,7 +570,7 @@ TEST(Engine, BindingsResolveThroughTheBindHook) {
 }
 
 TEST(Engine, EventsDescribeWhatTheyHappenedToAndLastOneFrame) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         GameObject& balloon = s.create("balloon").setPosition({2, -3, 0});
         balloon.setScale({2, 1, 1});
         auto& sprite = balloon.add<SpriteRenderer>();
@@ -601,7 +602,7 @@ TEST(Engine, EventsDescribeWhatTheyHappenedToAndLastOneFrame) {
 }
 
 TEST(Engine, ApplicationEventsReachEveryLiveHandlerWithTheNextFramesInput) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         probe(s, "first");
         probe(s, "hidden").object().setActive(false);
         s.createTemplate("template").add<Probe>().label = "template";
@@ -623,7 +624,7 @@ TEST(Engine, ApplicationEventsReachEveryLiveHandlerWithTheNextFramesInput) {
 
 // Enough objects come and go that the scene sweeps its lists and gives their places again.
 TEST(Engine, AReferenceToAGoneObjectReadsNullAfterANewOneTakesItsPlace) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         GameObject& t = s.createTemplate("balloon");
         t.add<Collider>().circle(0.5f);
         s.create("spawner").add<Probe>().target = &t;
@@ -665,7 +666,7 @@ void stepper(Scene& s, int number, bool kindA) {
 }
 
 TEST(Engine, PerFrameHooksRunInCreationOrderAcrossClassesAsObjectsComeAndGo) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         for (int i = 0; i < 150; ++i) stepper(s, i, i % 3 != 0);
     });
     Scene& s = w.scene();
@@ -686,7 +687,7 @@ TEST(Engine, PerFrameHooksRunInCreationOrderAcrossClassesAsObjectsComeAndGo) {
 TEST(Engine, ACopyIsFoundByNameOnlyWhenItIsPartOfTheInterface) {
     GameObject* balloon = nullptr;
     GameObject* panel = nullptr;
-    World w([&](Scene& s) {
+    Sandbox w([&](Scene& s) {
         balloon = &s.createTemplate("balloon");
         balloon->add<Collider>().circle(1);
         panel = &s.createTemplate("panel");
@@ -704,8 +705,69 @@ TEST(Engine, ACopyIsFoundByNameOnlyWhenItIsPartOfTheInterface) {
     EXPECT_EQ(s.object(b->id()), b) << "it is found by id all the same";
 }
 
+// Counts the scene objects it joined, through its class's enter hook.
+class Entering : public Behaviour<Entering> {
+public:
+    static constexpr const char* kClassName = "Entering";
+    static void bind(Binder<Entering>& b) {
+        b.onEnter([](World& world, Entering& e) {
+            ++e.entered;
+            e.sameWorld = &world == &e.object().world();
+        });
+    }
+    int entered = 0;
+    bool sameWorld = false;
+};
+
+TEST(Engine, AClassEnterHookRunsForEachComponentThatJoinsTheSceneNotForTemplates) {
+    GameObject* original = nullptr;
+    Sandbox w([&](Scene& s) {
+        original = &s.createTemplate("template");
+        original->add<Entering>();
+        s.create("built").add<Entering>();
+    });
+    Scene& s = w.scene();
+    EXPECT_EQ(original->get<Entering>()->entered, 0) << "a template is no part of the scene";
+    EXPECT_EQ(s.findByName("built")->get<Entering>()->entered, 1);
+    const Entering& copy = *s.instantiate(*original, {})->get<Entering>();
+    EXPECT_EQ(copy.entered, 1) << "a copy joins once, whatever the template held";
+    EXPECT_TRUE(copy.sameWorld);
+}
+
+// Classes by the hundred, each with a name of its own.
+template <int N>
+struct NumberedName {
+    static constexpr char value[] = {'N', char('0' + N / 100), char('0' + N / 10 % 10),
+                                     char('0' + N % 10), 0};
+};
+template <int N>
+class Numbered : public Behaviour<Numbered<N>> {
+public:
+    static constexpr const char* kClassName = NumberedName<N>::value;
+    static void bind(Binder<Numbered>&) {}
+};
+
+TEST(Engine, AnyNumberOfClassesRegisterAndAreLookedUpInOneScene) {
+    constexpr int kClasses = 300;
+    std::vector<Component*> added;
+    Sandbox w([&](Scene& s) {
+        GameObject& o = s.create("many");
+        [&]<int... I>(std::integer_sequence<int, I...>) {
+            (added.push_back(&o.add<Numbered<I>>()), ...);
+        }
+        (std::make_integer_sequence<int, kClasses>{});
+    });
+    std::vector<Component*> found;
+    [&]<int... I>(std::integer_sequence<int, I...>) {
+        (found.push_back(w.scene().find<Numbered<I>>()), ...);
+    }
+    (std::make_integer_sequence<int, kClasses>{});
+    EXPECT_EQ(found, added);
+    EXPECT_EQ(ClassDB::byName("N299"), &ClassDB::of<Numbered<299>>());
+}
+
 TEST(Engine, ContactsAndTapsFollowTheCollidersThatStayWhenManyGo) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         for (int i = 0; i < 120; ++i) {
             GameObject& b = s.create("b" + std::to_string(i));
             b.setPosition(-15 + 0.25f * static_cast<float>(i), 0);
@@ -748,7 +810,7 @@ TEST(Engine, ContactsAndTapsFollowTheCollidersThatStayWhenManyGo) {
 // others, also at the ends of the runs the contact pass takes them in.
 TEST(Engine, AmongThousandsOfCollidersJustThoseThatMeetTheSensorAreTold) {
     constexpr int kCount = 5003;
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         for (int i = 0; i < kCount; ++i) {
             s.create("b" + std::to_string(i))
                 .setPosition(0.001f * static_cast<float>(i), 0)
@@ -775,7 +837,7 @@ TEST(Engine, AmongThousandsOfCollidersJustThoseThatMeetTheSensorAreTold) {
 // come in huge pages: objects keep their places and contacts are told as with a few.
 TEST(Engine, AtAScaleThatTakesHugePagesObjectsKeepTheirPlacesAndContactsAreTold) {
     constexpr int kCount = 150'000;
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         GameObject& sensor = s.create("sensor").setPosition({0, 10, 0});
         sensor.add<Collider>().box(40, 1);
         sensor.add<Probe>().label = "sensor";
@@ -824,7 +886,7 @@ TEST(HugePages, ABufferKeepsItsContentsAsItGrowsPastAHugePageAndShrinks) {
 // A box is where its object is now, plus its offset as the object's scale stretches it, also
 // after colliders without offsets have come and gone.
 TEST(Engine, EveryColliderOfAnObjectFollowsItsMovesAndScale) {
-    World w([](Scene& s) {
+    Sandbox w([](Scene& s) {
         GameObject& two = s.create("two");
         two.add<Collider>().circle(0.5f);
         two.add<Collider>().circle(0.5f).offset(0, 3);
@@ -874,7 +936,7 @@ public:
 // and swept away.
 TEST(Engine, ALookupFindsTheFirstLiveComponentWhateverHappenedSince) {
     GameObject* original = nullptr;
-    World w([&](Scene& s) {
+    Sandbox w([&](Scene& s) {
         original = &s.createTemplate("template");
         original->add<Marker>();
     });

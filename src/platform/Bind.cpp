@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <map>
-#include <stdexcept>
 
 #include "platform/Audio.hpp"
+#include "platform/Collider.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Text.hpp"
 #include "platform/Ui.hpp"
@@ -17,6 +17,16 @@ std::map<std::string, const ClassInfo*, std::less<>>& registry() {
     return classes;
 }
 }  // namespace
+
+void enrollEngineClasses() {
+    ClassDB::of<Collider>();
+    ClassDB::of<Layout>();
+    ClassDB::of<Label>();
+    ClassDB::of<Image>();
+    ClassDB::of<Button>();
+    ClassDB::of<SpriteRenderer>();
+    ClassDB::of<AudioSource>();
+}
 
 const FieldInfo* ClassInfo::field(std::string_view wanted) const {
     auto it = std::find_if(fields.begin(), fields.end(),
@@ -41,9 +51,8 @@ std::vector<const ClassInfo*> ClassDB::all() {
     return out;
 }
 
-std::uint32_t ClassDB::enroll(ClassInfo* info) {
+std::uint32_t ClassDB::enroll(const ClassInfo* info) {
     const auto id = static_cast<std::uint32_t>(registry().size());
-    if (id >= kMaxClasses) throw std::length_error("more component classes than ClassDB holds");
     registry().emplace(info->name, info);
     return id;
 }

@@ -53,9 +53,15 @@ struct MethodInfo {
 // class, that has started and whose object is live.
 using UpdateLoop = void (*)(Component* const* list, std::size_t count);
 
+// Runs when a component of the class joins a scene object (not a template): how an engine class
+// (a collider, a button) takes its place in the scene's world, as Godot's enter-tree
+// notification does.
+using EnterHook = std::function<void(World&, Component&)>;
+
 struct ClassInfo {
     std::string name;
-    std::uint32_t id = 0;
+    std::uint32_t id = 0;  // given at registration, counting from 0
+    std::size_t size = 0;  // of an instance, for the pool it lives in
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     bool startsFirst = false;  // started before every other component of its scene
@@ -65,29 +71,41 @@ struct ClassInfo {
     bool hasContact = false;
     bool hasAppEvent = false;
     UpdateLoop updateAll = nullptr;  // set when hasUpdate
+    EnterHook entered;
 
     const FieldInfo* field(std::string_view name) const;
     const MethodInfo* method(std::string_view name) const;
 };
 
+// The classes of the program. A class is registered, and given the next id, by the first call
+// of of<T>(), which builds its description from its bind hook; the game's and the engine's
+// classes are registered up front by their enroll lists, so ids never follow the order in which
+// the compiler initialises statics. A description is not changed once registered.
 class ClassDB {
 public:
-    // Lookups keep an entry for every class.
-    static constexpr std::uint32_t kMaxClasses = ObjectTable::kMaxClasses;
-
     static const ClassInfo* byName(std::string_view name);
+    // By name.
     static std::vector<const ClassInfo*> all();
 
     template <class T>
     static const ClassInfo& of();
-    // The class's id, set as the program starts: a balloon's lookup of the run flag every frame
-    // reads it without the check a function's static would cost.
+    // A lookup every frame reads the id in one load. Until the class is registered it is
+    // kUnregistered, which no scene holds.
+    static constexpr std::uint32_t kUnregistered = UINT32_MAX;
     template <class T>
-    static const std::uint32_t idOf;
+    static std::uint32_t idOf() {
+        return ids<T>;
+    }
 
 private:
-    static std::uint32_t enroll(ClassInfo* info);
+    static std::uint32_t enroll(const ClassInfo* info);
+    // Constant-initialised, so no order of static initialisation can read it before it is set.
+    template <class T>
+    static inline std::uint32_t ids = kUnregistered;
 };
+
+// Registers the engine's own component classes.
+void enrollEngineClasses();
 
 // The bound value kinds. Each has a dump form and, where it makes sense, a text form.
 namespace bound {
@@ -186,6 +204,12 @@ public:
         return *this;
     }
 
+    // Runs `hook` whenever a component of the class joins a scene object.
+    Binder& onEnter(void (*hook)(World&, T&)) {
+        info_.entered = [hook](World& world, Component& c) { hook(world, static_cast<T&>(c)); };
+        return *this;
+    }
+
 private:
     ClassInfo& info_;
 };
@@ -195,6 +219,7 @@ const ClassInfo& ClassDB::of() {
     static const ClassInfo& info = []() -> ClassInfo& {
         static ClassInfo built;
         built.name = T::kClassName;
+        built.size = sizeof(T);
         built.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         built.hasTap = !std::is_same_v<decltype(&T::onTap), void (Component::*)()>;
         built.hasContact =
@@ -204,14 +229,11 @@ const ClassInfo& ClassDB::of() {
         if (built.hasUpdate) built.updateAll = &T::updateAll;
         Binder<T> binder(built);
         T::bind(binder);
-        built.id = enroll(&built);
+        built.id = ids<T> = enroll(&built);
         return built;
     }();
     return info;
 }
-
-template <class T>
-const std::uint32_t ClassDB::idOf = ClassDB::of<T>().id;
 
 // Base of every component class: supplies its class description, its copy, and the loop
 // that runs the per-frame hooks of many of its kind without a virtual call.
@@ -219,8 +241,8 @@ template <class T>
 class Behaviour : public Component {
 public:
     const ClassInfo& classInfo() const final { return ClassDB::of<T>(); }
-    std::unique_ptr<Component> clone() const final {
-        return std::make_unique<T>(static_cast<const T&>(*this));
+    ComponentPtr cloneInto(World& world) const final {
+        return makeComponent<T>(world, static_cast<const T&>(*this));
     }
 
     static void updateAll(Component* const* list, std::size_t count) {
@@ -244,7 +266,7 @@ template <class T>
 T* GameObject::get() const {
     for (const auto& c : d().components) {
         if constexpr (std::is_base_of_v<Behaviour<T>, T>) {
-            if (c->classInfo().id == ClassDB::idOf<T>) return static_cast<T*>(c.get());
+            if (c->classInfo().id == ClassDB::idOf<T>()) return static_cast<T*>(c.get());
         } else if (auto* typed = dynamic_cast<T*>(c.get())) {
             return typed;
         }

@@ -8,7 +8,7 @@
 namespace skypop {
 
 void Collider::bind(Binder<Collider>& b) {
-    b.engineClass();
+    b.engineClass().onEnter([](World& world, Collider& c) { world.addCollider(c); });
 }
 
 Collider::Collider(const Collider& other)
@@ -38,11 +38,14 @@ Collider& Collider::offset(float x, float y) {
 }
 
 void Collider::reshape() {
-    if (index_ != ObjectTable::kNone) object().table().refreshCollider(index_);
+    object().world().reshape(*this);
 }
 
 WorldBox Collider::worldBox() const {
-    if (index_ != ObjectTable::kNone) return object().table().boxes[index_];
+    const World& world = object().world();
+    if (const std::uint32_t index = world.indexOf(*this); index != World::kNone) {
+        return world.boxes()[index];
+    }
     const Vec3 p = object().position();
     const Vec3 s = object().scale();
     const float sx = std::fabs(s.x), sy = std::fabs(s.y);

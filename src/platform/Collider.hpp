@@ -1,13 +1,13 @@
 #pragma once
 // A 2D collider: a circle or an axis-aligned box around its object's position, scaled with
 // the object. It receives taps and reports first touches to contact handlers. While its object
-// is in the scene (not a template) its box in the world lives in the scene's ObjectTable.
+// is in the scene (not a template) its box in the world lives in the scene's World.
 
 #include <cstdint>
 
 #include "platform/Bind.hpp"
-#include "platform/ObjectTable.hpp"
 #include "platform/Vec.hpp"
+#include "platform/World.hpp"
 
 namespace skypop {
 
@@ -19,7 +19,7 @@ public:
     enum class Shape { Circle, Box };
 
     Collider() = default;
-    // A copy keeps the shape; it joins its own scene's table when attached.
+    // A copy keeps the shape; it joins its own scene's world when attached.
     Collider(const Collider& other);
 
     Collider& circle(float radius);
@@ -27,22 +27,19 @@ public:
     Collider& offset(float x, float y);
 
     Shape shape() const { return shape_; }
+    // A circle's x and y are its radius; both before the object's scale.
+    Vec2 halfExtents() const { return half_; }
+    Vec2 offsetFromObject() const { return offset_; }
     // The collider in the world as its object stands now.
     WorldBox worldBox() const;
     bool contains(Vec2 point) const;
 
-    std::uint32_t serial() const { return serial_; }
-
 private:
-    friend class Contacts;
-    friend class ObjectTable;
     void reshape();
 
     Shape shape_ = Shape::Circle;
     Vec2 half_{0.5f, 0.5f};  // circle: x is the radius
     Vec2 offset_;
-    std::uint32_t index_ = ObjectTable::kNone;  // in the table, while in play
-    std::uint32_t serial_ = 0;                  // the order colliders joined the scene in
 };
 
 // Whether two shapes meet, given their boxes in the world and whether each is a circle.

@@ -6,7 +6,7 @@
 namespace skypop {
 
 // The per-frame loop reads one of these after another; keep it small.
-static_assert(sizeof(Component) <= 16);
+static_assert(sizeof(Component) <= 24);
 
 Scene& Component::scene() const {
     return object().scene();
@@ -58,11 +58,12 @@ void Component::quit() const {
     engine().quit();
 }
 
-Life lifeOf(const GameObject& object) {
-    return object.life();
+RefTarget refTargetOf(const GameObject& object) {
+    const World& world = object.world();
+    return {&world, world.handleOf(object)};
 }
-Life lifeOf(const Component& component) {
-    return component.object().life();
+RefTarget refTargetOf(const Component& component) {
+    return refTargetOf(component.object());
 }
 
 }  // namespace skypop

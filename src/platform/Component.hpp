@@ -6,11 +6,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Events.hpp"
-#include "platform/Pool.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Vec.hpp"
+#include "platform/World.hpp"
 
 namespace skypop {
 
@@ -26,7 +27,6 @@ struct ClassInfo;
 
 class Component {
 public:
-    SKYPOP_POOLED
     Component() = default;
     // A copy belongs to no object until it is attached; it starts afresh.
     Component(const Component&) {}
@@ -43,12 +43,17 @@ public:
     virtual void onApplicationEvent(AppEvent /*event*/) {}
 
     virtual const ClassInfo& classInfo() const = 0;
-    virtual std::unique_ptr<Component> clone() const = 0;
+    // A copy made in the world's pool, for an object there.
+    virtual ComponentPtr cloneInto(World& world) const = 0;
 
-    GameObject& object() const { return *reinterpret_cast<GameObject*>(object_ & ~kStarted); }
+    GameObject& object() const { return *object_; }
     Scene& scene() const;
     Engine& engine() const;
-    bool started() const { return (object_ & kStarted) != 0; }
+    bool started() const { return started_; }
+
+    // The world gives a component its object, and starts it.
+    void attachTo(GameObject& object, World::Key) { object_ = &object; }
+    void markStarted(World::Key) { started_ = true; }
 
 protected:
     // The single live, active component of a class in the current scene, or nullptr.
@@ -75,17 +80,20 @@ protected:
     void quit() const;
 
 private:
-    friend class GameObject;
-    friend class Scene;
-    template <class T>
-    friend class Behaviour;
-    void markStarted() { object_ |= kStarted; }
-    // The object's address, with whether the component has started in its lowest bit, which no
-    // object's address has. The per-frame loop reads this of every component, and a component
-    // of two words takes a third less memory than one of three. The scene comes from the object;
-    // the component's place among its class is kept with the object's details.
-    static constexpr std::uintptr_t kStarted = 1;
-    std::uintptr_t object_ = 0;
+    GameObject* object_ = nullptr;
+    bool started_ = false;
 };
+
+// A component of class T made in the world's pool.
+template <class T, class... Args>
+ComponentPtr makeComponent(World& world, Args&&... args) {
+    void* at = world.pool().allocate(sizeof(T));
+    try {
+        return ComponentPtr(new (at) T(std::forward<Args>(args)...), ComponentDelete{&world});
+    } catch (...) {
+        world.pool().release(at, sizeof(T));
+        throw;
+    }
+}
 
 }  // namespace skypop

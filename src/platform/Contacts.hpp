@@ -1,9 +1,9 @@
 #pragma once
 // Contact "enter" events. Only a pair in which at least one side has a contact handler is
-// ever tested. The colliders' shapes sit side by side in the scene's ObjectTable, their centres
-// read from their objects' positions; each frame one pass without branches picks the colliders
-// whose box meets a handler's box (the handlers, walls, are few), and only those are tested
-// exactly. With many handlers the second step goes through a grid over them.
+// ever tested. The colliders' shapes sit side by side in the scene's World, their centres read
+// from their objects' positions; each frame the broad phase (BroadPhase.hpp) picks the
+// candidates, colliders whose box meets a handler's box (the handlers, walls, are few), and only
+// those candidate pairs are tested exactly. With many handlers they go through a grid over them.
 
 #include <array>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Collider.hpp"
-#include "platform/ObjectTable.hpp"
+#include "platform/World.hpp"
 
 namespace skypop {
 
@@ -19,14 +19,9 @@ class GameObject;
 
 class Contacts {
 public:
-    explicit Contacts(ObjectTable& table) : table_(table) {}
+    explicit Contacts(const World& world) : world_(world) {}
 
-    // The collider's object is in the scene now (a template's colliders never are).
-    void add(Collider& collider);
-    // The object now has a contact handler: its colliders are handlers too.
-    void handlerAdded(GameObject& object);
-    // The object is gone: its colliders leave.
-    void remove(GameObject& object);
+    // Forgets the pairs that were touching.
     void clear();
     // Finds this frame's overlaps and runs the contact handlers of the pairs that were not
     // overlapping last frame.
@@ -41,24 +36,20 @@ private:
         std::uint64_t order;
         std::uint32_t slotA, slotB;
     };
-    // Picks the boxes from `from` to `to` that meet a handler, into candidates_; says how many.
-    std::size_t pickCandidates(std::size_t from, std::size_t to);
     void buildGrid();
     WorldBox box(std::uint32_t index) const;
     void test(std::uint32_t index, std::vector<Enter>& enters);
     void testPair(std::uint32_t index, std::uint32_t handler, std::vector<Enter>& enters);
 
-    ObjectTable& table_;
-    std::uint32_t nextSerial_ = 1;
-    std::vector<Collider*> handlerColliders_;  // colliders of objects with a contact handler
+    const World& world_;
 
-    // This frame's live handlers: their places in the table, and their boxes.
+    // This frame's live handlers: their colliders' indexes, and their boxes.
     std::vector<std::uint32_t> handlers_;
     std::vector<WorldBox> handlerBoxes_;
-    // Boxes picked from in one go before their candidates are tested, and their candidates:
-    // table indexes of colliders near a handler.
-    static constexpr std::size_t kStretch = 2048;
-    std::array<std::uint32_t, kStretch> candidates_;
+    // The broad phase runs over a batch of boxes at a time, whose candidates are tested while
+    // what it read of them is still in the cache.
+    static constexpr std::size_t kBatch = 2048;
+    std::array<std::uint32_t, kBatch> candidates_;
     std::vector<Enter> enters_;  // this frame's first touches
 
     // A grid over the handlers, when they are too many to test each candidate against all.

@@ -15,7 +15,9 @@ Engine::Engine(const SceneRegistry& scenes, PrefStore& prefs, AudioDevice& audio
       random_(options.seed),
       adTimer_(options.adTimer),
       ads_(std::make_unique<AdNetwork>(queue_, options.ads, adTimer_)),
-      frameDuration_(options.frameDuration) {}
+      frameDuration_(options.frameDuration) {
+    enrollEngineClasses();
+}
 
 Engine::~Engine() {
     if (scene_) scene_->teardown();
@@ -81,6 +83,9 @@ void Engine::finishLoad() {
     const std::string name = *pendingLoad_;
     pendingLoad_.reset();
     if (scene_) scene_->teardown();
+    // References hold their scene's world: none may outlive it.
+    pressed_ = {};
+    selected_ = {};
     scene_.reset();
     scene_ = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
     advertCovers_ = false;  // a new scene under an advert hears of it at its first frame

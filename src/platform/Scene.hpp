@@ -1,6 +1,6 @@
 #pragma once
-// A scene: the objects of one load, their templates, and the indexes that make lookups cost
-// the same with ten objects or a hundred thousand.
+// A scene: the objects of one load and their templates, kept by its world (World.hpp), and
+// the frame's steps over them: starts, updates, contacts, taps and the end of the frame.
 
 #include <array>
 #include <cstdint>
@@ -46,22 +46,23 @@ public:
     void destroy(GameObject& object);
 
     // Lookups: live objects only (never templates, inactive, dying or dead ones).
+    // Inline, one load from the per-class cache: a balloon asks for the run flag every frame.
     template <class T>
     T* find() const {
-        return static_cast<T*>(find(ClassDB::idOf<T>));
+        return static_cast<T*>(world_.cached(ClassDB::idOf<T>()));
     }
-    Component* find(const ClassInfo& cls) const { return find(cls.id); }
-    std::vector<GameObject*> findWithTag(std::string_view tag) const;
+    Component* find(const ClassInfo& cls) const { return world_.cached(cls.id); }
+    std::vector<GameObject*> findWithTag(std::string_view tag) const { return world_.withTag(tag); }
     GameObject* findByName(std::string_view name) const;
     // Any object of the scene that is not a template, by id (inactive ones too).
-    GameObject* object(std::uint64_t id) const;
+    GameObject* object(std::uint64_t id) const { return world_.object(id); }
     // Every object that is not a template, in creation order, as a copy (tests, the dump).
     std::vector<GameObject*> objects() const;
     // Calls fn(const GameObject&) for every live object that is not a template, in creation
     // order, without copying the list: the front ends walk it every frame they draw.
     template <class Fn>
     void forEachObject(Fn&& fn) const {
-        for (const GameObject* o : objects_) {
+        for (const GameObject* o : world_.objects()) {
             if (!o->dead()) fn(*o);
         }
     }
@@ -71,7 +72,7 @@ public:
     // Frame steps, called by the engine in frame order.
     void startAll();
     void runTimers(double now) { timers_.run(now); }
-    void runUpdates();
+    void runUpdates() { world_.runUpdates(); }
     void runContacts() { contacts_.run(); }
     // Tells every live component that handles application events, in creation order.
     void applicationEvent(AppEvent event);
@@ -87,75 +88,29 @@ public:
 
     Timers& timers() { return timers_; }
 
-private:
-    friend class GameObject;
-    friend class Component;
-    // Inline, one load: a balloon asks for the run flag every frame. The answers are kept
-    // exact as components come and objects come into play and leave it (see
-    // livenessChanged()), so a per-frame loop that asks calls nothing.
-    Component* find(std::uint32_t classId) const { return find(table_, classId); }
-    // A component asks through its object's table, one step nearer than the scene.
-    static Component* find(const ObjectTable& table, std::uint32_t classId) {
-        return table.found[classId];
-    }
-    // The object came into play or left it: the answers to lookups follow.
-    void livenessChanged(const GameObject& object);
-    // The class's answer becomes `c`, which came at `order` among its class.
-    void setAnswer(std::uint32_t classId, Component* c, std::uint32_t order);
-    // The class's answer becomes its first live component that came after `order`, if any.
-    void answerAfter(std::uint32_t classId, std::uint32_t order);
-    GameObject& make(std::string name, GameObject* parent, bool isTemplate, bool named);
-    void indexName(GameObject& object);
-    void registerComponent(Component& c);
-    void addUpdater(Component& c);
-    void startComponents(GameObject& root);
+    // What the world and objects tell the scene: a component joined a scene object, an
+    // object became active in the hierarchy. Either starts what must start now.
+    void componentAttached(Component& c);
     void objectActivated(GameObject& root);
-    void retag(GameObject& object, std::string tag);
+
+private:
+    GameObject& make(std::string name, GameObject* parent, bool isTemplate, bool named);
+    void startComponents(GameObject& root);
     GameObject& copyTree(const GameObject& source, GameObject* parent, Vec3 offset, CopyMap& map);
     void runDestroyHandlers(GameObject& root);
-    void removeDead(GameObject& object);
-    void compact();
-    void free(GameObject* object);
 
     Engine& engine_;
     std::string name_;
     int buildIndex_;
     bool started_ = false;
     bool tearingDown_ = false;
-    bool updating_ = false;
     int copying_ = 0;  // starts wait until a template copy is complete
 
-    // First in, last out: every object keeps its slot here until it is freed.
-    ObjectTable table_{*this};
-    // Creation order. A dead object stays in these lists, marked dead, until enough have
-    // gone that one sweep of every list costs no more than their removals did (compact()).
-    std::vector<GameObject*> objects_;  // made in their places in table_; freed by free()
-    std::size_t deadCount_ = 0;
-    std::vector<GameObject*> templates_;
-    // By class id, in the order they were registered, with their places in that order (kept with
-    // their objects too), which count up in each list; and the place of each class's answer.
-    struct Registered {
-        Component* component;
-        std::uint32_t order;
-    };
-    std::vector<std::vector<Registered>> byClass_;
-    std::array<std::uint32_t, ObjectTable::kMaxClasses> foundOrder_{};
-    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;  // by id
-    // The objects looked up by name: the scene's own and the interface, not template copies.
-    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
-    // Components with a per-frame hook in creation order, cut into runs of one class: each run
-    // is one loop of that class's update. Those added while the loops run wait in lateUpdaters_.
-    struct UpdateRun {
-        const ClassInfo* cls;
-        huge::Vector<Component*> components;
-    };
-    std::vector<UpdateRun> updateRuns_;
-    std::vector<Component*> lateUpdaters_;
-    std::vector<Component*> appHandlers_;  // components with an application event hook
-    std::vector<GameObject*> uiTargets_;   // objects with a button or an image
+    // First in, last out: the objects live as long as the scene.
+    World world_{*this};
     std::vector<GameObject*> dying_;
     std::vector<GameObject*> justDead_;  // whose destroy handlers ran this frame
-    Contacts contacts_{table_};
+    Contacts contacts_{world_};
     Timers timers_;
 };
 
@@ -187,7 +142,7 @@ private:
 
 template <class T>
 T* Component::find() const {
-    return static_cast<T*>(Scene::find(object().table(), ClassDB::idOf<T>));
+    return static_cast<T*>(object().world().cached(ClassDB::idOf<T>()));
 }
 
 }  // namespace skypop

@@ -1,0 +1,482 @@
+#include "platform/World.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/Bind.hpp"
+#include "platform/Collider.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SKYPOP_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKYPOP_ASAN 1
+#endif
+#endif
+
+#if defined(SKYPOP_ASAN)
+#include <sanitizer/asan_interface.h>
+#define SKYPOP_POISON(at, size) ASAN_POISON_MEMORY_REGION(at, size)
+#define SKYPOP_UNPOISON(at, size) ASAN_UNPOISON_MEMORY_REGION(at, size)
+#else
+#define SKYPOP_POISON(at, size) ((void)(at), (void)(size))
+#define SKYPOP_UNPOISON(at, size) ((void)(at), (void)(size))
+#endif
+
+namespace skypop {
+
+namespace {
+template <class List>
+void insertById(List& list, GameObject* o) {
+    // Objects are mostly indexed as they are made, newest last.
+    if (list.empty() || list.back()->id() < o->id()) {
+        list.push_back(o);
+        return;
+    }
+    auto at = std::lower_bound(
+        list.begin(), list.end(), o,
+        [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
+    list.insert(at, o);
+}
+
+bool ended(const GameObject* o) {
+    return o->dead();
+}
+}  // namespace
+
+void WorldBoxes::push() {
+    at.push_back(nullptr);
+    ox.push_back(0);
+    oy.push_back(0);
+    hx.push_back(0);
+    hy.push_back(0);
+}
+
+void WorldBoxes::move(std::size_t to, std::size_t from) {
+    at[to] = at[from];
+    ox[to] = ox[from];
+    oy[to] = oy[from];
+    hx[to] = hx[from];
+    hy[to] = hy[from];
+}
+
+void WorldBoxes::pop() {
+    at.pop_back();
+    ox.pop_back();
+    oy.pop_back();
+    hx.pop_back();
+    hy.pop_back();
+}
+
+World::World(Scene& scene) : scene_(scene) {}
+
+World::~World() {
+    clear();
+    for (GameObject* o : objects_) free(*o);
+    for (GameObject* o : templates_) free(*o);
+    for (const Slab& s : slabs_) huge::release(s.memory, s.bytes, kBlockBytes);
+}
+
+// ---- Objects and their handles
+
+GameObject& World::objectAt(std::uint32_t slot) const {
+    return *std::launder(static_cast<GameObject*>(place(slot)));
+}
+
+std::uint32_t World::addSlot() {
+    static_assert(std::is_trivially_destructible_v<Header>);
+    static_assert(sizeof(Header) <= kCellBytes);
+    auto grow = [this] {
+        scale_.push_back({1, 1, 1});
+        details_.push_back(nullptr);
+        firstCollider_.push_back(kNone);
+        generations_.push_back(1);
+    };
+    std::uint32_t slot;
+    if (freeSlots_.empty()) {
+        if ((slots_ & kCellMask) == 0) {
+            // A new block: its first cell is its header, an unused slot.
+            if (slabBlocksLeft_ == 0) {
+                // 1, 2, 4 ... blocks a slab, up to a huge page's worth.
+                static_assert((kBlockBytes << 7) == huge::kPageBytes);
+                const std::size_t bytes = kBlockBytes << std::min<std::size_t>(slabs_.size(), 7);
+                slabs_.push_back(
+                    {static_cast<unsigned char*>(huge::allocate(bytes, kBlockBytes)), bytes});
+                slabBlocksLeft_ = bytes / kBlockBytes;
+            }
+            unsigned char* block =
+                slabs_.back().memory + slabs_.back().bytes - slabBlocksLeft_ * kBlockBytes;
+            --slabBlocksLeft_;
+            new (block) Header{this, static_cast<std::uint32_t>(blocks_.size())};
+            blocks_.push_back(block);
+            SKYPOP_POISON(block + kCellBytes, kBlockBytes - kCellBytes);
+            ++slots_;
+            grow();
+        }
+        slot = slots_++;
+        grow();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        scale_[slot] = {1, 1, 1};
+    }
+    SKYPOP_UNPOISON(place(slot), kCellBytes);
+    return slot;
+}
+
+GameObject& World::create(std::uint64_t id, std::string name, GameObject* parent, bool isTemplate) {
+    const std::uint32_t slot = addSlot();
+    isTemplate = isTemplate || (parent && parent->isTemplate());
+    details_[slot] =
+        new (pool_.allocate(sizeof(ObjectDetails))) ObjectDetails{id, std::move(name), {}, parent};
+    GameObject& o = *new (place(slot)) GameObject(parent, isTemplate);
+    if (parent) details(*parent).children.push_back(&o);
+    (isTemplate ? templates_ : objects_).push_back(&o);
+    return o;
+}
+
+// Under AddressSanitizer a slot's place is out of bounds while no object holds it, so a
+// pointer kept to a gone object is caught when it is used.
+void World::free(GameObject& o) {
+    const std::uint32_t slot = slotOf(o);
+    endLife(o);
+    // Its components go back to the pool with it.
+    details_[slot]->~ObjectDetails();
+    pool_.release(details_[slot], sizeof(ObjectDetails));
+    details_[slot] = nullptr;
+    static_assert(std::is_trivially_destructible_v<GameObject>);
+    SKYPOP_POISON(place(slot), kCellBytes);
+    freeSlots_.push_back(slot);
+}
+
+void World::setScale(GameObject& object, Vec3 scale) {
+    const std::uint32_t slot = slotOf(object);
+    scale_[slot] = scale;
+    for (std::uint32_t c = firstCollider_[slot]; c != kNone; c = info_[c].next) {
+        refreshCollider(c);
+    }
+}
+
+void World::markDying(GameObject& root) {
+    root.set(objectState::kDying, true, Key{});
+    ObjectDetails& d = details(root);
+    // A handler may add children while we walk; index, don't iterate.
+    for (std::size_t i = 0; i < d.children.size(); ++i) markDying(*d.children[i]);
+}
+
+void World::markDead(GameObject& object) {
+    object.set(objectState::kDead, true, Key{});
+}
+
+void World::endLife(GameObject& o) {
+    ObjectDetails& d = details(o);
+    if (d.ended) return;
+    d.ended = true;
+    if (!o.dead()) markDead(o);
+    removeColliders(o);
+    if (GameObject* parent = d.parent; parent && !parent->dead()) {
+        std::erase(details(*parent).children, &o);
+    }
+    // Generation 0 means "no object": skip it when the count wraps.
+    std::uint32_t& generation = generations_[slotOf(o)];
+    if (++generation == 0) ++generation;
+    ++ended_;
+}
+
+void World::stateChanged(const GameObject& object, bool wasLive) {
+    const std::uint32_t slot = slotOf(object);
+    colliderFlags(slot, object.state());
+    const bool live = object.live();
+    if (live == wasLive) return;
+    // The cache holds the first live component of each class. One that comes into play is
+    // cached if it comes before it; when the cached one leaves play the next live one after it
+    // is, as none before it was live. Each search starts where the last one ended, so over a
+    // scene's life the dead are passed once.
+    const ObjectDetails& d = *details_[slot];
+    for (std::size_t k = 0; k < d.components.size(); ++k) {
+        Component& c = *d.components[k];
+        const std::uint32_t id = c.classInfo().id;
+        if (id >= cache_.size()) continue;  // a template's class, in no list yet
+        const Cached& cached = cache_[id];
+        if (live && (!cached.component || d.orders[k] < cached.order)) {
+            setCached(id, &c, d.orders[k]);
+        } else if (!live && cached.component == &c) {
+            cacheNextAfter(id, d.orders[k]);
+        }
+    }
+}
+
+void World::sweep() {
+    // A sweep costs about what the lists hold; once as many have gone as remain, it has
+    // been paid for by their removals.
+    if (ended_ < 64 || ended_ * 2 < objects_.size()) return;
+    auto gone = [](const Component* c) { return c->object().dead(); };
+    std::erase_if(appHandlers_, gone);
+    for (auto& list : byClass_) {
+        std::erase_if(list, [&](const Registered& r) { return gone(r.component); });
+    }
+    for (auto& [tag, list] : byTag_) std::erase_if(list, ended);
+    for (auto& [name, list] : byName_) std::erase_if(list, ended);
+    std::erase_if(uiTargets_, ended);
+    // Runs that meet once the dead between them are gone become one.
+    std::vector<UpdateRun> runs;
+    for (UpdateRun& run : updateRuns_) {
+        std::erase_if(run.components, gone);
+        if (run.components.empty()) continue;
+        if (!runs.empty() && runs.back().cls == run.cls) {
+            auto& into = runs.back().components;
+            into.insert(into.end(), run.components.begin(), run.components.end());
+        } else {
+            runs.push_back(std::move(run));
+        }
+    }
+    updateRuns_.swap(runs);
+    std::erase_if(objects_, [this](GameObject* o) {
+        if (!o->dead()) return false;
+        free(*o);
+        return true;
+    });
+    ended_ = 0;
+}
+
+void World::clear() {
+    cache_.clear();  // nothing is found while the lives end
+    byClass_.clear();
+    handlerColliders_.clear();
+    for (GameObject* o : objects_) endLife(*o);
+    for (GameObject* o : templates_) endLife(*o);
+    updateRuns_.clear();
+    lateUpdaters_.clear();
+    appHandlers_.clear();
+    byTag_.clear();
+    byName_.clear();
+    uiTargets_.clear();
+}
+
+// Ids grow with creation, and objects_ keeps creation order.
+GameObject* World::object(std::uint64_t id) const {
+    auto it = std::lower_bound(
+        objects_.begin(), objects_.end(), id,
+        [](const GameObject* o, std::uint64_t wanted) { return o->id() < wanted; });
+    return it == objects_.end() || (*it)->id() != id || (*it)->dead() ? nullptr : *it;
+}
+
+// ---- Lookups by tag and by name
+
+void World::retag(GameObject& o, std::string tag) {
+    ObjectDetails& d = details(o);
+    if (d.tag == tag) return;
+    if (!o.isTemplate()) {
+        if (!d.tag.empty()) std::erase(byTag_[d.tag], &o);
+        if (!tag.empty()) insertById(byTag_[tag], &o);
+    }
+    d.tag = std::move(tag);
+}
+
+void World::indexName(GameObject& o) {
+    ObjectDetails& d = details(o);
+    if (d.named) return;
+    d.named = true;
+    insertById(byName_[d.name], &o);
+}
+
+std::vector<GameObject*> World::withTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return out;
+    for (GameObject* o : it->second) {
+        if (o->live()) out.push_back(o);
+    }
+    return out;
+}
+
+std::span<GameObject* const> World::named(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end()) return {};
+    return it->second;
+}
+
+void World::addUiTarget(GameObject& o) {
+    if (uiTargets_.empty() || uiTargets_.back() != &o) uiTargets_.push_back(&o);
+}
+
+// ---- Components
+
+void ComponentDelete::operator()(Component* c) const noexcept {
+    const std::size_t size = c->classInfo().size;
+    c->~Component();
+    world->pool().release(c, size);
+}
+
+void World::attach(GameObject& o, ComponentPtr component) {
+    Component& c = *component;
+    c.attachTo(o, Key{});
+    const ClassInfo& cls = c.classInfo();
+    ObjectDetails& d = details(o);
+    if (cls.hasContact) o.set(objectState::kHandlesContacts, true, Key{});
+    d.components.push_back(std::move(component));
+    d.orders.push_back(0);
+    if (o.isTemplate()) return;
+    if (byClass_.size() <= cls.id) {
+        byClass_.resize(cls.id + 1);
+        cache_.resize(cls.id + 1);
+    }
+    std::vector<Registered>& same = byClass_[cls.id];
+    const std::uint64_t order = same.empty() ? 0 : same.back().order + 1;
+    d.orders.back() = order;
+    same.push_back({&c, order});
+    // The newest of its class: cached only if there was none.
+    if (!cache_[cls.id].component && o.live()) setCached(cls.id, &c, order);
+    if (cls.hasUpdate) addUpdater(c);
+    if (cls.hasAppEvent) appHandlers_.push_back(&c);
+    if (cls.hasContact) handlerAdded(o);
+    if (cls.entered) cls.entered(*this, c);
+    scene_.componentAttached(c);
+}
+
+void World::start(Component& c) {
+    c.markStarted(Key{});
+    c.start();
+}
+
+void World::setCached(std::uint32_t classId, Component* c, std::uint64_t order) {
+    cache_[classId] = {c, order};
+}
+
+void World::cacheNextAfter(std::uint32_t classId, std::uint64_t order) {
+    const std::vector<Registered>& same = byClass_[classId];
+    auto at = std::upper_bound(same.begin(), same.end(), order,
+                               [](std::uint64_t o, const Registered& x) { return o < x.order; });
+    for (; at < same.end(); ++at) {
+        if (at->component->object().live()) {
+            setCached(classId, at->component, at->order);
+            return;
+        }
+    }
+    cache_[classId].component = nullptr;
+}
+
+void World::addUpdater(Component& c) {
+    if (updating_) {
+        lateUpdaters_.push_back(&c);
+        return;
+    }
+    const ClassInfo& cls = c.classInfo();
+    if (updateRuns_.empty() || updateRuns_.back().cls != &cls) updateRuns_.push_back({&cls, {}});
+    updateRuns_.back().components.push_back(&c);
+}
+
+void World::runUpdates() {
+    // The runs do not change while they run: components added meanwhile wait for the next
+    // frame, and the dead leave only at a sweep.
+    updating_ = true;
+    for (const UpdateRun& run : updateRuns_) {
+        run.cls->updateAll(run.components.data(), run.components.size());
+    }
+    updating_ = false;
+    for (Component* c : lateUpdaters_) addUpdater(*c);
+    lateUpdaters_.clear();
+}
+
+// ---- Colliders
+
+void World::addCollider(Collider& collider) {
+    GameObject& o = collider.object();
+    const std::uint32_t slot = slotOf(o);
+    const auto index = static_cast<std::uint32_t>(colliders_.size());
+    colliders_.push_back(&collider);
+    boxes_.push();
+    info_.push_back({slot, nextSerial_++, kNone, 0});
+    // At the end of the object's chain, so that its colliders keep the order they came in.
+    std::uint32_t* link = &firstCollider_[slot];
+    while (*link != kNone) link = &info_[*link].next;
+    *link = index;
+    refreshCollider(index);
+    colliderFlags(slot, o.state());
+    if (o.hasContactHandler()) handlerColliders_.push_back(&collider);
+}
+
+void World::handlerAdded(GameObject& o) {
+    for (std::uint32_t c = firstCollider_[slotOf(o)]; c != kNone; c = info_[c].next) {
+        Collider* collider = colliders_[c];
+        if (std::find(handlerColliders_.begin(), handlerColliders_.end(), collider) ==
+            handlerColliders_.end()) {
+            handlerColliders_.push_back(collider);
+        }
+    }
+}
+
+std::uint32_t World::indexOf(const Collider& collider) const {
+    std::uint32_t c = firstCollider_[slotOf(collider.object())];
+    while (c != kNone && colliders_[c] != &collider) c = info_[c].next;
+    return c;
+}
+
+void World::reshape(const Collider& collider) {
+    if (const std::uint32_t index = indexOf(collider); index != kNone) refreshCollider(index);
+}
+
+void World::removeColliders(GameObject& o) {
+    const std::uint32_t slot = slotOf(o);
+    while (firstCollider_[slot] != kNone) {
+        const std::uint32_t c = firstCollider_[slot];
+        if (o.hasContactHandler()) std::erase(handlerColliders_, colliders_[c]);
+        removeCollider(c);
+    }
+}
+
+void World::removeCollider(std::uint32_t index) {
+    // Points whatever led to `from` in the object's chain at `to`.
+    auto relink = [this](std::uint32_t slot, std::uint32_t from, std::uint32_t to) {
+        std::uint32_t* link = &firstCollider_[slot];
+        while (*link != from) link = &info_[*link].next;
+        *link = to;
+    };
+    relink(info_[index].slot, index, info_[index].next);
+    if (boxes_.offset(index)) --collidersWithOffsets_;
+    const auto last = static_cast<std::uint32_t>(colliders_.size() - 1);
+    if (index != last) {
+        // The last one takes the hole: its object's chain now leads to the new place.
+        relink(info_[last].slot, last, index);
+        colliders_[index] = colliders_[last];
+        boxes_.move(index, last);
+        info_[index] = info_[last];
+    }
+    colliders_.pop_back();
+    boxes_.pop();
+    info_.pop_back();
+}
+
+void World::refreshCollider(std::uint32_t index) {
+    const Collider& c = *colliders_[index];
+    const std::uint32_t slot = info_[index].slot;
+    const Vec3 s = scale_[slot];
+    const float sx = std::fabs(s.x), sy = std::fabs(s.y);
+    const bool circle = c.shape() == Collider::Shape::Circle;
+    std::uint8_t& flags = info_[index].flags;
+    flags = static_cast<std::uint8_t>((flags & ~ColliderInfo::kCircle) |
+                                      (circle ? ColliderInfo::kCircle : 0));
+    boxes_.at[index] = objectAt(slot).positionInPlace();
+    const bool hadOffset = boxes_.offset(index);
+    boxes_.ox[index] = c.offsetFromObject().x * s.x;
+    boxes_.oy[index] = c.offsetFromObject().y * s.y;
+    const bool hasOffset = boxes_.offset(index);
+    if (hasOffset && !hadOffset) ++collidersWithOffsets_;
+    if (hadOffset && !hasOffset) --collidersWithOffsets_;
+    boxes_.hx[index] = c.halfExtents().x * (circle ? std::max(sx, sy) : sx);
+    boxes_.hy[index] = circle ? boxes_.hx[index] : c.halfExtents().y * sy;
+}
+
+void World::colliderFlags(std::uint32_t slot, std::uint8_t state) {
+    const std::uint8_t bits =
+        (objectState::live(state) ? ColliderInfo::kLive : 0) |
+        ((state & objectState::kHandlesContacts) ? ColliderInfo::kHandles : 0);
+    for (std::uint32_t c = firstCollider_[slot]; c != kNone; c = info_[c].next) {
+        info_[c].flags = static_cast<std::uint8_t>((info_[c].flags & ColliderInfo::kCircle) | bits);
+    }
+}
+
+}  // namespace skypop
