@@ -22,9 +22,9 @@ DebugLines debugLinesOf(std::int32_t level) {
         case 1:
             return DebugLines::Bare;
         case 4:
-            return DebugLines::CurrentMax;
+            return DebugLines::CapitalCurrentSuffix;
         case 5:
-            return DebugLines::currentMax;
+            return DebugLines::LowerCurrentSuffix;
         default:
             return DebugLines::None;
     }
@@ -104,11 +104,11 @@ void LevelsUp::writeDebugLines(const LevelRow& row) {
             log(current);
             log(max);
             return;
-        case DebugLines::CurrentMax:
+        case DebugLines::CapitalCurrentSuffix:
             log(current + "Current");
             log(max + "max");
             return;
-        case DebugLines::currentMax:
+        case DebugLines::LowerCurrentSuffix:
             log(current + "current");
             log(max + "max");
             return;

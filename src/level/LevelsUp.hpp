@@ -19,8 +19,9 @@ enum class StarRule { A, B };
 enum class UnlockTest { Start, Reread };
 // Where the level interstitial comes in the victory: before Victorius or after the unlock.
 enum class Interstitial { First, Last };
-// The debug lines of an evaluation: none, bare numbers (level 1), or with suffixes.
-enum class DebugLines { None, Bare, CurrentMax, currentMax };
+// The debug lines of an evaluation: none, bare numbers (level 1), or with the suffixes
+// "Current" and "max" (level 4) or "current" and "max" (level 5).
+enum class DebugLines { None, Bare, CapitalCurrentSuffix, LowerCurrentSuffix };
 
 struct LevelRow {
     std::int32_t level = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // A level spawner: makes the level balloons and has the level table evaluated after each.
-// Its own `gameState` is not the run flag, which holds its timer while play does not run.
+// Its own `gameState` is its switch, not the run flag; the run flag holds its timer while play
+// does not run, and once the attempt is won or lost it makes no more balloons.
 
 #include <cstdint>
 
