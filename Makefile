@@ -34,7 +34,7 @@ ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1
 UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS UBSAN_OPTIONS
 
-# Sources to format; folders that do not exist yet are skipped.
+# Sources to format.
 FORMAT_DIRS := $(wildcard src tests bench)
 FORMAT_FILES = $(if $(FORMAT_DIRS),$(shell find $(FORMAT_DIRS) -type f \
 	\( -name '*.cpp' -o -name '*.hpp' \) | LC_ALL=C sort))
@@ -139,8 +139,7 @@ bench: build
 	for name in $(BENCH_NAMES); do \
 		echo "== $$name"; \
 		$(RELEASE_DIR)/bench/$$name; \
-	done; \
-	[ -n "$(BENCH_NAMES)" ] || echo "No benchmarks in bench/ yet."
+	done
 	@$(MAKE) --no-print-directory bench-web
 
 # The browser build's frame in Chromium with a phone's emulation and the CPU slowed four times.
