@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "level/Spawner.hpp"
+#include "level/RunFlag.hpp"
 
 namespace skypop {
 

@@ -1,4 +1,4 @@
-#include "pickups/PowerUpEffect.hpp"
+#include "pickups/SpecialDestroy.hpp"
 
 namespace skypop {
 
