@@ -19,7 +19,7 @@
 
 #include "level/BallonControl.hpp"
 #include "level/FinishWall.hpp"
-#include "level/Spawner.hpp"
+#include "level/RunFlag.hpp"
 #include "level/Spawner4Levels.hpp"
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"

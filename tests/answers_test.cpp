@@ -16,7 +16,7 @@
 #include "endless/BestTimeNotice.hpp"
 #include "endless/FinishWallEndless.hpp"
 #include "level/FinishWall.hpp"
-#include "level/Spawner.hpp"
+#include "level/RunFlag.hpp"
 #include "menus/DropDown.hpp"
 #include "menus/LevelGoal.hpp"
 #include "menus/MenuAnswers.hpp"

@@ -6,7 +6,7 @@
 
 #include "endless/BallonControl4Endless.hpp"
 #include "level/Balloons.hpp"
-#include "level/Spawner.hpp"
+#include "level/RunFlag.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/GameManager.hpp"
 #include "progress/Keys.hpp"

@@ -1,6 +1,6 @@
 #include "level/Balloons.hpp"
 
-#include "level/Spawner.hpp"
+#include "level/RunFlag.hpp"
 #include "menus/Sounds.hpp"
 #include "platform/Engine.hpp"
 

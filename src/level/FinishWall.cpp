@@ -2,7 +2,7 @@
 
 #include "level/Balloons.hpp"
 #include "level/LevelsUp.hpp"
-#include "level/Spawner.hpp"
+#include "level/RunFlag.hpp"
 #include "menus/MenuManager.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/GameManager.hpp"

@@ -1,5 +1,6 @@
 #include "level/Spawner.hpp"
 
+#include "level/RunFlag.hpp"
 #include "level/SpawnTick.hpp"
 
 namespace skypop {
@@ -19,11 +20,6 @@ void Spawner::bind(Binder<Spawner>& b) {
 // next balloon when it was due, not a burst for the time away.
 void Spawner::start() {
     invokeRepeating([this] { spawning(); }, 0, spawnspeed, [this] { return playRuns(scene()); });
-}
-
-bool playRuns(const Scene& scene) {
-    const Spawner* flag = scene.find<Spawner>();
-    return flag && flag->gameState;
 }
 
 void Spawner::spawning() {

@@ -25,7 +25,4 @@ public:
     void spawning();
 };
 
-// Whether play runs: the scene's run flag is set. Without a flag nothing runs.
-bool playRuns(const Scene& scene);
-
 }  // namespace skypop

@@ -1,8 +1,8 @@
 #include "level/Spawner4Levels.hpp"
 
 #include "level/LevelsUp.hpp"
+#include "level/RunFlag.hpp"
 #include "level/SpawnTick.hpp"
-#include "level/Spawner.hpp"
 #include "menus/MenuManager.hpp"
 
 namespace skypop {

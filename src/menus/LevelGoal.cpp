@@ -1,7 +1,7 @@
 #include "menus/LevelGoal.hpp"
 
 #include "level/LevelsUp.hpp"
-#include "level/Spawner.hpp"
+#include "level/RunFlag.hpp"
 #include "menus/MenuManager.hpp"
 #include "platform/PrefStore.hpp"
 #include "progress/Keys.hpp"

@@ -1,5 +1,6 @@
 #include "menus/MenuManager.hpp"
 
+#include "level/RunFlag.hpp"
 #include "level/Spawner.hpp"
 #include "menus/Sounds.hpp"
 #include "platform/PrefStore.hpp"

@@ -1,5 +1,6 @@
 #include "menus/PauseScreen.hpp"
 
+#include "level/RunFlag.hpp"
 #include "level/Spawner.hpp"
 #include "menus/MenuManager.hpp"
 #include "platform/ads/AdNetwork.hpp"
