@@ -57,18 +57,9 @@ struct SceneFixture : Headless {
     bool active(const Ref<GameObject>& o) { return o.get() && o.get()->activeSelf(); }
 };
 
-// A button's binding is "Class.Op" or "Class.Op ARG"; it resolves when the class has the
-// operation and the argument is there exactly when the operation takes one.
+// A button's binding resolves as the engine resolves it on a click.
 inline bool bindingResolves(const std::string& binding) {
-    const auto dot = binding.find('.');
-    if (dot == std::string::npos) return false;
-    const auto space = binding.find(' ', dot);
-    const ClassInfo* cls = ClassDB::byName(binding.substr(0, dot));
-    const MethodInfo* op =
-        cls ? cls->method(binding.substr(
-                  dot + 1, space == std::string::npos ? std::string::npos : space - dot - 1))
-            : nullptr;
-    return op && op->takesInt == (space != std::string::npos);
+    return resolveBinding(binding).has_value();
 }
 
 struct Game : SceneFixture {

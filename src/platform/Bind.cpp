@@ -28,6 +28,21 @@ void enrollEngineClasses() {
     ClassDB::of<AudioSource>();
 }
 
+std::optional<Binding> resolveBinding(std::string_view text) {
+    const auto dot = text.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const auto space = text.find(' ', dot);
+    Binding b;
+    b.cls = ClassDB::byName(text.substr(0, dot));
+    b.method = b.cls ? b.cls->method(text.substr(dot + 1, space == std::string_view::npos
+                                                              ? std::string_view::npos
+                                                              : space - dot - 1))
+                     : nullptr;
+    if (!b.method || b.method->takesInt != (space != std::string_view::npos)) return std::nullopt;
+    if (b.method->takesInt && bound::parse(text.substr(space + 1), b.arg)) return std::nullopt;
+    return b;
+}
+
 const FieldInfo* ClassInfo::field(std::string_view wanted) const {
     auto it = std::find_if(fields.begin(), fields.end(),
                            [&](const FieldInfo& f) { return f.name == wanted; });

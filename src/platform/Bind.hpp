@@ -107,6 +107,16 @@ private:
 // Registers the engine's own component classes.
 void enrollEngineClasses();
 
+// A button's binding, "Class.Op" or "Class.Op ARG", resolved through the classes' bind hooks.
+struct Binding {
+    const ClassInfo* cls = nullptr;
+    const MethodInfo* method = nullptr;
+    std::int32_t arg = 0;
+};
+// Its class and operation, with its argument; nullopt when it names no operation, or its
+// argument is missing, extra or not a 32-bit integer.
+std::optional<Binding> resolveBinding(std::string_view text);
+
 // The bound value kinds. Each has a dump form and, where it makes sense, a text form.
 namespace bound {
 Json dump(std::int32_t v);

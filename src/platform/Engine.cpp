@@ -144,21 +144,10 @@ void Engine::call(const ClassInfo& cls, const MethodInfo& method, std::int32_t a
 }
 
 bool Engine::runBinding(const std::string& binding) {
-    const auto dot = binding.find('.');
-    if (dot == std::string::npos) return false;
-    const auto space = binding.find(' ', dot);
-    const std::string className = binding.substr(0, dot);
-    const std::string op =
-        binding.substr(dot + 1, space == std::string::npos ? std::string::npos : space - dot - 1);
-    const ClassInfo* cls = ClassDB::byName(className);
-    const MethodInfo* method = cls ? cls->method(op) : nullptr;
-    if (!method) return false;
-    std::int32_t arg = 0;
-    if (method->takesInt != (space != std::string::npos)) return false;
-    if (method->takesInt && bound::parse(std::string_view(binding).substr(space + 1), arg))
-        return false;
+    const std::optional<Binding> b = resolveBinding(binding);
+    if (!b) return false;
     // A binding to a class the scene does not hold does nothing, like any missing lookup.
-    if (Component* c = scene_ ? scene_->find(*cls) : nullptr) method->call(*c, arg);
+    if (Component* c = scene_ ? scene_->find(*b->cls) : nullptr) b->method->call(*c, b->arg);
     return true;
 }
 
