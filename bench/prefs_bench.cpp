@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/TempFolder.hpp"
 #include "platform/SqlitePrefStore.hpp"
 
 namespace skypop {
@@ -20,23 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "skypop-prefs-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+struct TempDir : TempFolder {
+    TempDir() : TempFolder("skypop-prefs-bench") {}
 };
 
 void BM_CommitFrame(benchmark::State& state) {

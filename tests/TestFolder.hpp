@@ -1,13 +1,14 @@
 #pragma once
-// A test with a folder of its own under the system's temporary folder (named for the program,
-// the process and the test, so tests running at once never share one), removed after a pass
-// and kept after a failure so its files can be looked at.
+// A test with a folder of its own (TempFolder.hpp, named for the program and the test),
+// removed after a pass and kept after a failure so its files can be looked at.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "TempFolder.hpp"
 
 namespace skypop {
 
@@ -15,19 +16,20 @@ class TestFolder : public ::testing::Test {
 protected:
     explicit TestFolder(std::string prefix) : prefix_(std::move(prefix)) {}
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              (prefix_ + "-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
+        folder_.emplace(prefix_ + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = folder_->path();
     }
     void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir);
+        if (HasFailure()) folder_->keep();
+        folder_.reset();
     }
 
     std::filesystem::path dir;
 
 private:
     std::string prefix_;
+    std::optional<TempFolder> folder_;
 };
 
 }  // namespace skypop

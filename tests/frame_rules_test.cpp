@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameFixture.hpp"
+#include "TempFolder.hpp"
 #include "level/FinishWall.hpp"
 #include "level/LevelsUp.hpp"
 #include "menus/MenuManager.hpp"
@@ -106,9 +107,8 @@ TEST(FrameRules, ABalloonTappedTwiceInOneFramePopsAndDropsOnce) {
 }
 
 TEST(FrameRules, TheStoreCommitsAtTheEndOfTheFrameThatWroteIt) {
-    const fs::path dir = fs::temp_directory_path() / ("skypop-frame-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path file = dir / "prefs.sqlite";
+    const TempFolder folder("skypop-frame");
+    const fs::path file = folder.path() / "prefs.sqlite";
     {
         const SceneRegistry scenes =
             SceneRegistry().add("World", 0, [](Scene& s) { s.create("w").add<Writer>(); });
@@ -122,7 +122,6 @@ TEST(FrameRules, TheStoreCommitsAtTheEndOfTheFrameThatWroteIt) {
             EXPECT_EQ(SqlitePrefStore(file).getInt("Frames"), frame);
         }
     }
-    fs::remove_all(dir);
 }
 
 TEST(FrameRules, DestructionsCausedByDestroyHandlersFinishInTheSameFrame) {

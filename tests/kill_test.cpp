@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.hpp"
 #include "platform/Bind.hpp"
 
 extern char** environ;
@@ -171,9 +172,15 @@ int killsWanted() {
 }
 
 TEST(KillLoop, EveryKillLeavesTheLastCommittedStateWhole) {
-    char pattern[] = "/tmp/skypop-kill-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
+    TempFolder folder("skypop-kill");
+    // Kept after a failure, for its store to be looked at.
+    struct KeepOnFailure {
+        TempFolder& folder;
+        ~KeepOnFailure() {
+            if (::testing::Test::HasFailure()) folder.keep();
+        }
+    } keepOnFailure{folder};
+    const fs::path& dir = folder.path();
     const fs::path store = dir / "prefs.sqlite", replay = dir / "replay.sqlite";
     const int kills = killsWanted();
     std::mt19937 random(20261224);
@@ -219,7 +226,6 @@ TEST(KillLoop, EveryKillLeavesTheLastCommittedStateWhole) {
     }
     std::cout << "kills: " << landed << " mid-play, in " << round << " runs\n";
     EXPECT_EQ(landed, kills);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.hpp"
+
 namespace skypop {
 namespace {
 
@@ -81,16 +83,14 @@ TEST_P(Layers, AnIncludeCompilesOnlyFromALayerThatMayUseIt) {
     const Case& c = GetParam();
     const std::vector<std::string> folders = includeFolders(c.layer);
     if (folders.empty()) GTEST_SKIP() << c.layer << " is not built here";
-    const fs::path dir = fs::temp_directory_path() / ("skypop-layers-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path source = dir / "include.cpp", errors = dir / "errors.txt";
+    const TempFolder folder("skypop-layers");
+    const fs::path source = folder.path() / "include.cpp", errors = folder.path() / "errors.txt";
     std::ofstream(source) << "#include \"" << c.header << "\"\n";
     std::string command = std::string("'") + SKYPOP_CXX + "' -std=c++20 -fsyntax-only";
     for (const std::string& folder : folders) command += " -I'" + folder + "'";
     command += " '" + source.string() + "' 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
     const std::string said = readAll(errors);
-    fs::remove_all(dir);
     ASSERT_TRUE(WIFEXITED(status)) << command;
     if (c.allowed) {
         EXPECT_EQ(WEXITSTATUS(status), 0) << said;

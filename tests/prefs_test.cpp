@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "StoreFiles.hpp"
+#include "TempFolder.hpp"
 #include "app/script/Dump.hpp"
 #include "platform/Engine.hpp"
 #include "scenes/Scenes.hpp"
@@ -40,33 +41,11 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 // ---------------------------------------------------------------------------------------------
-// Small helpers: a temporary folder, whole-file reads and writes, a raw SQLite connection, and
-// a forked child for crashes and lowered privileges.
+// Small helpers: a temporary folder (TempFolder.hpp), whole-file reads and writes, a raw
+// SQLite connection, and a forked child for crashes and lowered privileges.
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "skypop-prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-        // The unprivileged child must be able to reach the files inside.
-        fs::permissions(path_, fs::perms(0755));
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        // Give back the folders a test locked, so that removing them cannot fail.
-        for (auto it = fs::recursive_directory_iterator(path_, ignored);
-             it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-            if (it->is_directory(ignored)) fs::permissions(it->path(), fs::perms(0755), ignored);
-        }
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+struct TempDir : TempFolder {
+    TempDir() : TempFolder("skypop-prefs") {}
 };
 
 fs::path withSuffix(const fs::path& file, const std::string& suffix) {
