@@ -1,6 +1,7 @@
 #include "endless/EarnMarks.hpp"
 
 #include "endless/BallonControl4Endless.hpp"
+#include "level/Tags.hpp"
 
 namespace skypop {
 
@@ -15,7 +16,7 @@ void EarnMarks::bind(Binder<EarnMarks>& b) {
 
 void EarnMarks::update() {
     std::size_t used = 0;
-    for (GameObject* balloon : scene().findWithTag("Enemy")) {
+    for (GameObject* balloon : scene().findWithTag(tags::kBalloon)) {
         const BallonControl4Endless* control = balloon->get<BallonControl4Endless>();
         if (!control || !control->Earncoin) continue;
         Vec3 at = balloon->position();

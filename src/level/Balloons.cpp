@@ -1,6 +1,7 @@
 #include "level/Balloons.hpp"
 
 #include "level/RunFlag.hpp"
+#include "level/Tags.hpp"
 #include "menus/Sounds.hpp"
 #include "platform/Engine.hpp"
 
@@ -34,7 +35,7 @@ void rise(Component& balloon, float speed) {
 }
 
 bool poppable(const Component& balloon) {
-    return balloon.object().tag() == "Enemy" && playRuns(balloon.scene());
+    return balloon.object().tag() == tags::kBalloon && playRuns(balloon.scene());
 }
 
 void finishPop(Component& balloon, const BalloonDrops& drops) {
@@ -50,7 +51,7 @@ void finishPop(Component& balloon, const BalloonDrops& drops) {
 }
 
 bool wallsTake(const GameObject& other) {
-    return other.tag() == "Enemy" || other.tag() == "bonus1";
+    return other.tag() == tags::kBalloon || other.tag() == tags::kCoin;
 }
 
 bool takeEscape(Component& wall, GameObject& other) {

@@ -1,5 +1,7 @@
 #include "pickups/SpecialDestroy.hpp"
 
+#include "level/Tags.hpp"
+
 namespace skypop {
 
 namespace {
@@ -16,7 +18,7 @@ void SpecialDestroy::start() {
 
 void SpecialDestroy::update() {
     if (time() < bekle) return;
-    for (GameObject* balloon : scene().findWithTag("Enemy")) {
+    for (GameObject* balloon : scene().findWithTag(tags::kBalloon)) {
         postEvent(EventKind::Cleared, *balloon);
         destroy(*balloon);
     }

@@ -1,5 +1,6 @@
 #include "pickups/bonus.hpp"
 
+#include "level/Tags.hpp"
 #include "menus/Sounds.hpp"
 #include "progress/GameManager.hpp"
 
@@ -8,7 +9,7 @@ namespace skypop {
 void bonus::bind(Binder<bonus>&) {}
 
 void bonus::onTap() {
-    if (object().tag() != "bonus1") return;
+    if (object().tag() != tags::kCoin) return;
     destroy(object());
     if (auto* manager = find<GameManager>()) manager->bonus1();
     if (auto* sounds = find<Sounds>()) sounds->bonusClick();

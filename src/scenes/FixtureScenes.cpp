@@ -1,5 +1,6 @@
 #include "scenes/FixtureScenes.hpp"
 
+#include "level/Tags.hpp"
 #include "platform/Platform.hpp"
 #include "scenes/FixtureMenu.hpp"
 #include "scenes/FixturePopper.hpp"
@@ -60,7 +61,7 @@ void sky(Scene& s, GameObject& canvas) {
 
 GameObject& balloonTemplate(Scene& s) {
     GameObject& t = s.createTemplate("Balloon");
-    t.setTag("Enemy");
+    t.setTag(std::string(tags::kBalloon));
     auto& sprite = t.add<SpriteRenderer>();
     sprite.sprite = {"balloon_red"};
     sprite.size = {1.0f, 1.25f};

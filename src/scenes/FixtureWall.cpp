@@ -1,5 +1,6 @@
 #include "scenes/FixtureWall.hpp"
 
+#include "level/Tags.hpp"
 #include "platform/PrefStore.hpp"
 
 namespace skypop {
@@ -27,7 +28,7 @@ void FixtureWall::update() {
 }
 
 void FixtureWall::onContact(GameObject& other) {
-    if (other.tag() != "Enemy") return;
+    if (other.tag() != tags::kBalloon) return;
     destroy(other);
     count = clampedAdd(count, 1);
     showCount();

@@ -2,6 +2,7 @@
 
 #include "ads/Banner.hpp"
 #include "level/FinishButtom.hpp"
+#include "level/Tags.hpp"
 #include "menus/MenuManager.hpp"
 #include "menus/PauseScreen.hpp"
 #include "pickups/Fall.hpp"
@@ -51,17 +52,18 @@ void buildTopBanner(Scene& s) {
 }
 
 Drops buildDrops(Scene& s) {
-    GameObject& coin = pickup(s, "Coin pickup", "coin", "bonus1");
+    GameObject& coin = pickup(s, "Coin pickup", "coin", std::string(tags::kCoin));
     coin.add<bonus>();
     // Tagged as a balloon, so that walls and power-ups take it too (and it still pays).
-    GameObject& credit = pickup(s, "Credit pickup", "credit", "Enemy");
+    GameObject& credit = pickup(s, "Credit pickup", "credit", std::string(tags::kBalloon));
     credit.add<RewardedBonus>();
     return {&coin, &credit, &effect(s, "Bomb effect", "bomb_effect"),
             &effect(s, "Thunder effect", "thunder_effect")};
 }
 
 GameObject& balloonTemplate(Scene& s, const BalloonKind& kind) {
-    return kit::spriteTemplate(s, kind.sprite, kind.sprite, {1.5f, 1.9f}, kBalloonRadius, "Enemy");
+    return kit::spriteTemplate(s, kind.sprite, kind.sprite, {1.5f, 1.9f}, kBalloonRadius,
+                               std::string(tags::kBalloon));
 }
 
 GameObject& topWall(Scene& s, std::string name) {
