@@ -771,11 +771,11 @@ constexpr std::array<std::pair<std::string_view, Draw>, 22> kArt{{
     {"thunder_effect", drawThunder},
     {"spark", drawSpark},
     {"ring", drawRing},
-    {"sky", drawSky},
+    {art::kSky, drawSky},
     {"menu_sky", drawSky},
     {"panel", [](Canvas& c) { drawPanel(c); }},
     {"card", drawCard},
-    {"button", [](Canvas& c) { drawButton(c, false); }},
+    {art::kButton, [](Canvas& c) { drawButton(c, false); }},
     {"button_pressed", [](Canvas& c) { drawButton(c, true); }},
     // A button whose press can do nothing now (a price out of reach): grey, not orange.
     {"button_off", [](Canvas& c) { drawButton(c, false, kSlate); }},
@@ -806,7 +806,7 @@ Picture drawSprite(std::string_view id, int width, int height) {
 }
 
 bool opaqueArt(SpriteKey key) {
-    return key == spriteKey("sky") || key == spriteKey("menu_sky");
+    return key == spriteKey(art::kSky) || key == spriteKey("menu_sky");
 }
 
 std::vector<std::string> spriteIds() {
@@ -817,7 +817,7 @@ std::vector<std::string> spriteIds() {
 }
 
 Picture drawAppIcon(int size, bool maskable) {
-    Picture icon = drawSprite("sky", size, size);
+    Picture icon = drawSprite(art::kSky, size, size);
     const float room = maskable ? 0.8f : 1.0f;
     const int w = int(size * 0.46f * room), h = int(size * 0.62f * room);
     const int middle = size / 2;

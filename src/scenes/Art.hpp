@@ -13,6 +13,12 @@
 
 namespace skypop {
 
+// The art ids that the scenes and the view name in code, from this one table.
+namespace art {
+constexpr const char* kSky = "sky";  // the backdrop of every scene
+constexpr const char* kButton = "button";
+}  // namespace art
+
 // Straight (not premultiplied) RGBA, 8 bits a channel, rows top to bottom.
 struct Picture {
     int width = 0;

@@ -7,6 +7,7 @@
 #include "endless/FinishWallEndless.hpp"
 #include "level/Spawner.hpp"
 #include "scenes/AdUnits.hpp"
+#include "scenes/Art.hpp"
 #include "scenes/CommonParts.hpp"
 #include "scenes/PlayInterface.hpp"
 #include "scenes/SceneKit.hpp"
@@ -58,7 +59,7 @@ void buildTimedInterstitial(Scene& s) {
 }  // namespace
 
 void buildEndlessScene(Scene& s) {
-    kit::backdrop(s, "Background", "sky");
+    kit::backdrop(s, "Background", art::kSky);
     play::buildTopBanner(s);  // the banners initialise the SDK before anything else uses it
     buildTimedInterstitial(s);
     common::buildSounds(s);

@@ -2,6 +2,7 @@
 
 #include "level/Tags.hpp"
 #include "platform/Platform.hpp"
+#include "scenes/Art.hpp"
 #include "scenes/FixtureMenu.hpp"
 #include "scenes/FixturePopper.hpp"
 #include "scenes/FixtureSpawner.hpp"
@@ -37,7 +38,7 @@ Button& button(Scene& s, std::string name, GameObject* parent, Vec2 centre, std:
     GameObject& o = s.create(name, parent);
     place(o, centre, {360, 110});
     auto& b = o.add<Button>();
-    b.image = {"button"};
+    b.image = {art::kButton};
     b.onClick = {std::move(binding)};
     label(s, name + "Text", &o, name, centre);
     return b;
@@ -55,7 +56,7 @@ void sky(Scene& s, GameObject& canvas) {
     GameObject& o = s.create("Sky", &canvas);
     place(o, {960, 540}, {1920, 1080});
     auto& image = o.add<Image>();
-    image.sprite = {"sky"};
+    image.sprite = {art::kSky};
     image.blocksTaps = false;
 }
 

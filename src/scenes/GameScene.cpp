@@ -12,6 +12,7 @@
 #include "menus/MenuManager.hpp"
 #include "menus/StarReveal.hpp"
 #include "scenes/AdUnits.hpp"
+#include "scenes/Art.hpp"
 #include "scenes/CommonParts.hpp"
 #include "scenes/PlayInterface.hpp"
 #include "scenes/SceneKit.hpp"
@@ -127,7 +128,7 @@ void buildWalls(Scene& s, GameObject& victory, GameObject& gameOver, GameObject&
 }  // namespace
 
 void buildGameScene(Scene& s) {
-    kit::backdrop(s, "Background", "sky");
+    kit::backdrop(s, "Background", art::kSky);
     play::buildTopBanner(s);  // the banners initialise the SDK before anything else uses it
     // Kept loaded from the start; LevelsUp shows it at the victory.
     s.create("AdsIntertitialLevels").add<AdsIntertitialLevels>().IdAndroid =

@@ -13,6 +13,7 @@
 #include "progress/SaveLoad.hpp"
 #include "progress/Shop.hpp"
 #include "scenes/AdUnits.hpp"
+#include "scenes/Art.hpp"
 #include "scenes/CommonParts.hpp"
 #include "scenes/SceneKit.hpp"
 
@@ -109,7 +110,7 @@ void levelButton(Scene& s, GameObject& page, int level, int slot) {
     const Vec2 at{kFirstColumnX + float(slot % kColumns) * kColumnPitch,
                   kFirstRowY + float(slot / kColumns) * kRowPitch};
     // A locked level's button says which level opens it.
-    Button& b = kit::button(s, decimal(level), "button", {at, kTileSize},
+    Button& b = kit::button(s, decimal(level), art::kButton, {at, kTileSize},
                             {"LevelButton.OnButtonClick", "MenuAnswers.LockedLevel"}, &page);
     // In the upper part: a locked button's padlock sits in its lower right corner, under the
     // digits of a two-digit number.
@@ -196,7 +197,7 @@ void offerCard(Scene& s, GameObject& page, const std::string& item, const std::s
     kit::icon(s, name + " icon", iconId, {{x, 460}, {150, 150}}, &page);
     caption(s, name + " amount", "x" + decimal(offer.adet), {{x, 580}, {300, 80}}, 68, page);
     // A purchase out of reach says how many coins it lacks; its price shows it beforehand.
-    Button& b = kit::button(s, name, "button", {{x, 735}, {300, 144}},
+    Button& b = kit::button(s, name, art::kButton, {{x, 735}, {300, 144}},
                             {"MenuAnswers.Purchase " + decimal(offer.price),
                              "SaveLoad." + buy + " " + decimal(offer.adet)},
                             &page);
@@ -380,7 +381,7 @@ void buildSettings(Scene& s, MainMenuManager& menu) {
 }  // namespace
 
 void buildMenuScene(Scene& s) {
-    kit::backdrop(s, "Background", "sky");
+    kit::backdrop(s, "Background", art::kSky);
     // The banner initialises the SDK before anything else uses it.
     s.create("AdsBannerBottom").add<AdsBannerBottom>().bannerid = adunits::kBottomBanner;
     auto& menu = s.create("MainMenuManager").add<MainMenuManager>();

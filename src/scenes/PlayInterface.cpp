@@ -12,6 +12,7 @@
 #include "progress/GameManager.hpp"
 #include "progress/SaveLoad.hpp"
 #include "scenes/AdUnits.hpp"
+#include "scenes/Art.hpp"
 #include "scenes/CommonParts.hpp"
 
 namespace skypop::play {
@@ -41,7 +42,7 @@ GameObject& effect(Scene& s, std::string name, std::string sprite) {
 
 // A button with an icon on its left and a count on its right.
 Label& powerUpButton(Scene& s, std::string name, std::string iconSprite, std::string op, Vec2 at) {
-    kit::button(s, name + " button", "button", {at, {210, 120}}, {std::move(op)});
+    kit::button(s, name + " button", art::kButton, {at, {210, 120}}, {std::move(op)});
     kit::icon(s, name + " icon", std::move(iconSprite), {{at.x - 45, at.y - 6}, {84, 84}});
     return kit::label(s, std::move(name), "0", {{at.x + 50, at.y - 6}, {90, 90}}, 60);
 }
@@ -97,8 +98,8 @@ MenuManager& buildMenu(Scene& s, std::vector<std::string> onLeaving) {
     onLeaving.push_back("MenuManager.menu");
     kit::textButton(s, "Menu", "Menu", {{1501, kBarTop + 62}, {190, 96}}, std::move(onLeaving),
                     nullptr, 46);
-    Button& pause =
-        kit::button(s, "Pause", "button", {{1666, kBarTop + 62}, {110, 96}}, {"MenuManager.Pause"});
+    Button& pause = kit::button(s, "Pause", art::kButton, {{1666, kBarTop + 62}, {110, 96}},
+                                {"MenuManager.Pause"});
     menu.txtPause =
         &kit::label(s, "txtPause", "||", {{1666, kBarTop + 58}, {110, 96}}, 52, &pause.object());
     kit::textButton(s, "Quit", "Quit", {{1816, kBarTop + 62}, {160, 96}},

@@ -1,4 +1,5 @@
 #include "scenes/SceneKit.hpp"
+#include "scenes/Art.hpp"
 
 namespace skypop::kit {
 
@@ -53,7 +54,7 @@ Button& button(Scene& scene, std::string name, std::string image, Rect rect,
 
 Button& textButton(Scene& scene, std::string name, std::string text, Rect rect,
                    std::vector<std::string> onClick, GameObject* parent, float fontSize) {
-    Button& b = button(scene, name, "button", rect, std::move(onClick), parent);
+    Button& b = button(scene, name, art::kButton, rect, std::move(onClick), parent);
     label(scene, name + " text", std::move(text), {{rect.centre.x, rect.centre.y - 4}, rect.size},
           fontSize, &b.object());
     return b;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Camera.hpp"
+#include "scenes/Art.hpp"
 
 namespace skypop {
 
@@ -115,7 +116,7 @@ void AdOverlay::addBanners(DrawList& list, const AdNetwork& ads) {
 
 void AdOverlay::addClose(DrawList& list) {
     list.sprite("spark", at(kClose, {kCloseReach, kCloseReach}), {0, 0, 0, 120});
-    list.sprite("button", at(kClose, {kCloseSize, kCloseSize}));
+    list.sprite(art::kButton, at(kClose, {kCloseSize, kCloseSize}));
     list.text("X", at({kClose.x, kClose.y - 4}, {kCloseSize, kCloseSize}), style(56));
 }
 
@@ -140,7 +141,7 @@ void AdOverlay::addVideo(DrawList& list, double time) const {
     const double elapsed = videoStart_ ? std::max(0.0, time - *videoStart_) : 0.0;
     const double left = std::max(0.0, kVideoSeconds - elapsed);
     list.fill(CanvasRect::canvas(), {0, 0, 0, 255});
-    list.sprite("sky", at({960, 520}, {1600, 900}));
+    list.sprite(art::kSky, at({960, 520}, {1600, 900}));
     // A balloon drifts up through the "video".
     const float rise = float(std::fmod(elapsed, kVideoSeconds) / kVideoSeconds);
     list.sprite("balloon_purple", at({760, 860 - 600 * rise}, {180, 225}));

@@ -7,13 +7,14 @@
 #include "platform/Camera.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Ui.hpp"
+#include "scenes/Art.hpp"
 
 namespace skypop::scene_view {
 
 namespace {
 
-constexpr SpriteName kBackdrop = "sky";
-constexpr SpriteName kButton = "button";
+constexpr SpriteName kBackdrop = art::kSky;
+constexpr SpriteName kButton = art::kButton;
 constexpr SpriteName kButtonPressed = "button_pressed";
 // How far the face of the "button" art sinks when pressed, as a share of its height.
 constexpr float kPressedSink = 0.068f;
