@@ -77,7 +77,6 @@ async function startChromium() {
   });
   return {
     name: "chromium",
-    touch: true,
     browser,
     async open() {
       const context = await browser.newContext(phone);
@@ -127,7 +126,6 @@ async function startFirefox() {
   }
   return {
     name: "firefox",
-    touch: false,
     async open() {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
@@ -201,7 +199,6 @@ async function startWebKit() {
   };
   return {
     name: "webkit",
-    touch: false,
     async open() {
       const session = await newSession();
       await session.manage().setTimeouts({ script: kWait, pageLoad: kWait });

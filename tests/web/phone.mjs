@@ -115,9 +115,20 @@ export async function cssOfWorld(tab, x, y) {
   return cssOfField(tab, 960 + x * 80, 540 - y * 80);
 }
 
-// The middle of the interface object NAME as drawn, and its size, in CSS pixels.
+// The middle of the interface object NAME as drawn, and its size, in CSS pixels; waits (a
+// bounded time) until it is in view, as a loaded machine may come to it a few frames late.
 export async function placeOf(tab, name) {
-  const { place } = (await command(tab, `place ${name}`))[0];
+  let reply;
+  try {
+    reply = await waitUntil(async () => {
+      const r = await tab.evaluate((l) => page.command(l), `place ${name}`);
+      return !r.error && r;
+    }, `${name} in view`);
+  } catch (error) {
+    const { scene, frame } = await dump(tab);
+    throw new Error(`${error.message} (scene ${scene}, frame ${frame}, ${await tab.evaluate(() => location.href)})`);
+  }
+  const { place } = reply.printed[0];
   const { canvas } = (await command(tab, "canvas"))[0];
   const [x, y] = await cssOfField(tab, place.x + place.w / 2, place.y + place.h / 2);
   const scale = canvas.scale / canvas.pixelRatio;
