@@ -358,7 +358,8 @@ export function playIn(engine) {
     // that question is open leaves the page for the one before it.
     play(`on the main menu a back while the quit question is open leaves the page`, async () => {
       const tab = await newTab();
-      const before = `${server.url}manifest.webmanifest`;
+      // A page every engine shows as a page (Firefox offers a manifest for download instead).
+      const before = `${server.url}icons/icon-192.png`;
       await tab.goto(before);
       await openGame(tab, server);
       await press(tab, "Settings");  // the first press sets the trap that takes the back gesture
