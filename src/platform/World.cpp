@@ -130,8 +130,11 @@ std::uint32_t World::addSlot() {
 GameObject& World::create(std::uint64_t id, std::string name, GameObject* parent, bool isTemplate) {
     const std::uint32_t slot = addSlot();
     isTemplate = isTemplate || (parent && parent->isTemplate());
-    details_[slot] =
-        new (pool_.allocate(sizeof(ObjectDetails))) ObjectDetails{id, std::move(name), {}, parent};
+    ObjectDetails& d = *new (pool_.allocate(sizeof(ObjectDetails))) ObjectDetails();
+    d.id = id;
+    d.name = std::move(name);
+    d.parent = parent;
+    details_[slot] = &d;
     GameObject& o = *new (place(slot)) GameObject(parent, isTemplate);
     if (parent) details(*parent).children.push_back(&o);
     (isTemplate ? templates_ : objects_).push_back(&o);
