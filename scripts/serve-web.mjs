@@ -33,14 +33,22 @@ export function siteHandler(root) {
       let file = normalize(join(base, path));
       if (file !== base && !file.startsWith(base + sep)) throw new Error("outside the site");
       if ((await stat(file)).isDirectory()) file = join(file, "index.html");
-      let body = await readFile(file);
+      const { size, mtimeMs } = await stat(file);
       const type = extname(file);
       const headers = {
         "Content-Type": kTypes[type] || "application/octet-stream",
-        // Always asked again, so a new build shows at the next reload; the service worker
-        // keeps what plays offline.
+        // Always asked again, so a new build shows at the next reload; a file the browser
+        // holds already is answered "not modified" (the service worker's install asks for
+        // what the page has just loaded). The service worker keeps what plays offline.
         "Cache-Control": "no-cache",
+        ETag: `"${size.toString(36)}-${Math.round(mtimeMs).toString(36)}"`,
       };
+      if (request.headers["if-none-match"] === headers.ETag) {
+        response.writeHead(304, { ETag: headers.ETag, "Cache-Control": headers["Cache-Control"] });
+        response.end();
+        return;
+      }
+      let body = await readFile(file);
       if (!kCompressed.has(type) && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
         body = gzipSync(body);
         headers["Content-Encoding"] = "gzip";

@@ -1,7 +1,10 @@
 #include "platform/Text.hpp"
 
+// fmt groups thousands only when asked to ('L'), which nothing here asks; a fixed separator
+// keeps the C++ locale, and with it much of the browser build's code, out of the program.
+#define FMT_STATIC_THOUSANDS_SEPARATOR ','
 #include <fast_float/fast_float.h>
-#include <fmt/format.h>
+#include <fmt/compile.h>
 
 #include <algorithm>
 #include <charconv>
@@ -42,7 +45,7 @@ struct Digits {
 
 template <class F>
 Digits shortestDigits(F value) {
-    const std::string text = fmt::format("{}", std::fabs(value));
+    const std::string text = fmt::format(FMT_COMPILE("{}"), std::fabs(value));
     const auto e = text.find('e');
     const std::string mantissa = text.substr(0, e);
     Digits d;

@@ -9,7 +9,6 @@
 
 #include "app/script/CommandLine.hpp"
 #include "app/script/Dump.hpp"
-#include "app/script/Recorder.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Text.hpp"
 #include "platform/Ui.hpp"

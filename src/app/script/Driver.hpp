@@ -17,7 +17,20 @@
 namespace skypop {
 
 class Engine;
-class Recorder;
+
+// Hears the lines of a script that change the game outside the engine's input (a Recorder).
+// The driver knows it only through this face, so a build that records nothing (the browser's)
+// links none of the recording's file and stream code.
+class ScriptLines {
+public:
+    // A line that changes the game at once (set, move, prefs set)...
+    virtual void scriptLine(std::string_view line) = 0;
+    // ...and one that queues input and runs the next frame (tap, tap-tag, click, call).
+    virtual void frameLine(std::string_view line) = 0;
+
+protected:
+    ~ScriptLines() = default;
+};
 
 class Driver {
 public:
@@ -41,7 +54,7 @@ public:
     // The game quit or the run was interrupted: no more frames, no more lines.
     bool finished() const;
     // Hands the lines that change the game outside the engine's input to a recording.
-    void setRecorder(Recorder* recorder) { recorder_ = recorder; }
+    void setRecorder(ScriptLines* recorder) { recorder_ = recorder; }
 
     // The script is a recording, whatever its first line says (isRecording found it one): it
     // plays only into a store that holds nothing yet, and its final dump is compared with the
@@ -96,7 +109,7 @@ private:
     Engine& engine_;
     Output output_;
     std::function<bool()> interrupted_;
-    Recorder* recorder_ = nullptr;
+    ScriptLines* recorder_ = nullptr;
     bool replaying_ = false;  // the script is a recording
     bool ranALine_ = false;   // a command has run: a `recording` line comes too late
     // The final dump the recording ended in, as read from beside it, or why it reads as none.

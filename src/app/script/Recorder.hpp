@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/script/Driver.hpp"
 #include "platform/Bind.hpp"
 #include "platform/InputListener.hpp"
 #include "platform/ads/AdTypes.hpp"
@@ -40,7 +41,7 @@ struct RecordingSetup {
     std::string store;  // where the starting store came from, for the reader: a path, "memory"
 };
 
-class Recorder final : public InputListener {
+class Recorder final : public InputListener, public ScriptLines {
 public:
     // The longest `frames` line written: a minute at 60 Hz.
     static constexpr std::uint64_t kFramesALine = 3600;
@@ -51,10 +52,9 @@ public:
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    // From the driver: a line that changes the game at once (set, move, prefs set)...
-    void scriptLine(std::string_view line);
-    // ...and one that queues input and runs the next frame (tap, tap-tag, click, call).
-    void frameLine(std::string_view line);
+    // From the driver: a line that changes the game at once, and one that runs the next frame.
+    void scriptLine(std::string_view line) override;
+    void frameLine(std::string_view line) override;
 
     // Stops listening and ends the output; returns the final dump. A frame line whose frame
     // never ran is left out, as its frame.

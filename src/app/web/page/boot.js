@@ -252,10 +252,22 @@ const page = (() => {
 
   let shownAt = null;  // when the game first drew, in ms from the start of the page's load
 
+  // Installed, the page plays offline after its first visit. The service worker comes once the
+  // game has drawn: its install then finds the game's files in the browser's cache (sw.js.in)
+  // and takes nothing from the first drawing.
+  function keepForOffline() {
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
+  }
+
   function frame(now) {
     if (!started) return;
     if (!held) Module._skypop_frame(now);
-    if (shownAt === null) shownAt = performance.now();
+    if (shownAt === null) {
+      shownAt = performance.now();
+      keepForOffline();
+    }
     requestAnimationFrame(frame);
   }
 
@@ -325,7 +337,3 @@ var Module = {
   postRun: [() => page.runtimeInitialized()],
 };
 
-// Installed, the page plays offline after its first visit.
-if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  navigator.serviceWorker.register("sw.js").catch(() => {});
-}
