@@ -134,6 +134,22 @@ TEST(Art, OpaqueArtIsOpaqueEverywhereAndOnlyIt) {
     EXPECT_TRUE(opaqueArt(spriteKey("menu_sky")));
 }
 
+// A picture drawn a band of rows at a time, bands of any height, is the picture drawn whole.
+TEST_P(SpriteTest, DrawnInBandsOfRowsIsTheSameAsDrawnWhole) {
+    const SpriteCase& c = GetParam();
+    const Picture whole = drawSprite(c.id, c.width, c.height);
+    for (const int band : {1, 7, c.height - 1}) {
+        std::vector<std::uint8_t> stacked;
+        for (int row = 0; row < c.height; row += band) {
+            const Picture part = drawSpriteRows(c.id, c.width, c.height, row, band);
+            ASSERT_EQ(part.width, c.width);
+            ASSERT_EQ(part.height, std::min(band, c.height - row));
+            stacked.insert(stacked.end(), part.rgba.begin(), part.rgba.end());
+        }
+        ASSERT_EQ(stacked, whole.rgba) << c.id << " in bands of " << band;
+    }
+}
+
 TEST(Art, FiveBalloonsOfClearlyDifferentColours) {
     const char* ids[] = {"balloon_red", "balloon_blue", "balloon_green", "balloon_yellow",
                          "balloon_purple"};

@@ -137,12 +137,16 @@ struct Box {
     float x0, y0, x1, y1;
 };
 
+// A canvas may hold only a band of the picture's rows: the shapes are laid out on the whole
+// picture and painted where they cross the band.
 class Canvas {
 public:
-    Canvas(int width, int height)
+    Canvas(int width, int height, int firstRow = 0, int rows = -1)
         : width_(std::max(width, 1)),
           height_(std::max(height, 1)),
-          pixels_(std::size_t(width_) * height_ * 4, 0.0f) {}
+          firstRow_(std::clamp(firstRow, 0, height_)),
+          endRow_(rows < 0 ? height_ : std::clamp(firstRow_ + rows, firstRow_, height_)),
+          pixels_(std::size_t(width_) * (endRow_ - firstRow_) * 4, 0.0f) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -172,9 +176,9 @@ public:
     template <class Shape, class Paint>
     void fill(Box bounds, Shape&& shape, Paint&& paint, float soft = 1.0f) {
         const int x0 = std::max(0, int(std::floor(originX_ + bounds.x0 * scale_ - soft)));
-        const int y0 = std::max(0, int(std::floor(originY_ + bounds.y0 * scale_ - soft)));
+        const int y0 = std::max(firstRow_, int(std::floor(originY_ + bounds.y0 * scale_ - soft)));
         const int x1 = std::min(width_, int(std::ceil(originX_ + bounds.x1 * scale_ + soft)));
-        const int y1 = std::min(height_, int(std::ceil(originY_ + bounds.y1 * scale_ + soft)));
+        const int y1 = std::min(endRow_, int(std::ceil(originY_ + bounds.y1 * scale_ + soft)));
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 const P q{(x + 0.5f - originX_) / scale_, (y + 0.5f - originY_) / scale_};
@@ -193,7 +197,7 @@ public:
     }
 
     Picture finish() const {
-        Picture out{width_, height_, std::vector<std::uint8_t>(pixels_.size())};
+        Picture out{width_, endRow_ - firstRow_, std::vector<std::uint8_t>(pixels_.size())};
         for (std::size_t i = 0; i < pixels_.size(); i += 4) {
             const float a = pixels_[i + 3];
             for (std::size_t k = 0; k < 3; ++k) {
@@ -207,7 +211,7 @@ public:
 
 private:
     void blend(int x, int y, Colour c, float coverage) {
-        float* px = &pixels_[(std::size_t(y) * width_ + x) * 4];
+        float* px = &pixels_[(std::size_t(y - firstRow_) * width_ + x) * 4];
         const float a = clamp01(c.a * coverage);
         px[0] = c.r * a + px[0] * (1 - a);
         px[1] = c.g * a + px[1] * (1 - a);
@@ -217,7 +221,9 @@ private:
 
     int width_;
     int height_;
-    std::vector<float> pixels_;  // premultiplied
+    int firstRow_;  // the band of rows held
+    int endRow_;
+    std::vector<float> pixels_;  // premultiplied, the band's rows
     float scale_ = 1;
     float originX_ = 0;
     float originY_ = 0;
@@ -790,7 +796,11 @@ constexpr std::array<std::pair<std::string_view, Draw>, 22> kArt{{
 }};
 
 Picture drawSprite(std::string_view id, int width, int height) {
-    Canvas c(width, height);
+    return drawSpriteRows(id, width, height, 0, std::max(height, 1));
+}
+
+Picture drawSpriteRows(std::string_view id, int width, int height, int firstRow, int rows) {
+    Canvas c(width, height, firstRow, rows);
     for (const BalloonKind& kind : kBalloons) {
         if (kind.id == id) {
             drawBalloon(c, hex(kind.body));

@@ -39,6 +39,10 @@ std::vector<std::string> spriteIds();
 // The art whose every pixel is opaque at any size (the skies): drawn at full strength, it
 // hides all it is drawn over.
 bool opaqueArt(SpriteKey key);
+// The rows firstRow .. firstRow + rows - 1 of drawSprite(id, width, height), as a picture that
+// many rows high (fewer at the bottom edge): a large picture drawn a band at a time comes out
+// the same as drawn whole.
+Picture drawSpriteRows(std::string_view id, int width, int height, int firstRow, int rows);
 
 // The home-screen icon: two balloons on the sky, `size` pixels square. A maskable one keeps
 // its balloons inside the middle four fifths, which every launcher's mask leaves whole.
