@@ -57,12 +57,13 @@ bool seen(const CanvasRect& rect, Rgba colour) {
 
 }  // namespace
 
-void DrawList::sprite(SpriteName sprite, const CanvasRect& rect, Rgba tint) {
+void DrawList::sprite(SpriteName sprite, const CanvasRect& rect, Rgba tint, Vec2 artSize) {
     if (!seen(rect, tint) || sprite.id.empty()) return;
     DrawItem& item = items_.emplace_back();
     item.kind = DrawItem::Kind::Sprite;
     item.rect = rect;
     item.colour = tint;
+    item.artSize = artSize;
     item.sprite = sprite;
 }
 
@@ -119,6 +120,7 @@ std::uint64_t DrawList::digest() const {
         d.add(item.colour);
         switch (item.kind) {
             case DrawItem::Kind::Sprite:
+                d.add(item.artSize.x, item.artSize.y);
                 d.add(item.sprite.key);
                 break;
             case DrawItem::Kind::Fill:

@@ -48,6 +48,10 @@ struct DrawItem {
     Kind kind = Kind::Fill;
     CanvasRect rect;
     Rgba colour;
+    // Sprite: when set, the art is drawn at this size (canvas units) and stretched over
+    // `rect`, so an effect that grows or shrinks every frame takes one picture, not one for
+    // each size it passes through.
+    Vec2 artSize{};
     SpriteName sprite;
     std::string_view text;  // in the list's store: valid until the list is cleared
     TextStyle style;
@@ -70,10 +74,13 @@ public:
         hitBoxes_.clear();
         textsUsed_ = 0;
     }
-    void sprite(SpriteName sprite, const CanvasRect& rect, Rgba tint = {});
+    void sprite(SpriteName sprite, const CanvasRect& rect, Rgba tint = {}, Vec2 artSize = {});
     void fill(const CanvasRect& rect, Rgba colour);
     // The letters are copied into the list's store.
     void text(std::string_view text, const CanvasRect& rect, const TextStyle& style);
+    // Leaves out every item under the last one that hides the whole canvas (a screen's panel
+    // of opaque art): none of it would be seen.
+    void dropCovered();
     // Boxes are tested in the order added: the first that holds the point takes the press.
     void hitBox(const HitBox& box) { hitBoxes_.push_back(box); }
     // Leaves out every item that a later one hides whole: an opaque fill, or a sprite at full

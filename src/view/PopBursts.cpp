@@ -28,6 +28,9 @@ Rgba lighten(Rgba c, float t) {
     return {up(c.r), up(c.g), up(c.b), c.a};
 }
 
+// A shred's size at the start of its flight, in burst radii; it shrinks as it flies.
+constexpr float kShred = 0.34f;
+
 // Bursts in the field the camera shows; one outside it would poke in at the edge.
 bool inView(Vec2 at) {
     return std::fabs(at.x) <= camera::kWorldHalfWidth &&
@@ -57,14 +60,16 @@ void PopBursts::add(DrawList& list, double time) const {
         const float ease = 1 - (1 - t) * (1 - t);
         const Vec2 centre = camera::worldToCanvas(b.at);
         const float r = b.radius * unit;
-        // A quick flash where the balloon was.
+        // Each part of a burst is one picture at the largest size it reaches, scaled and
+        // faded as the burst plays. A quick flash where the balloon was...
         const float flash = r * (0.8f + 1.2f * ease);
         list.sprite("spark", CanvasRect::centred(centre, {flash * 2, flash * 2}),
-                    fade(lighten(b.colour, 0.6f), 0.8f * (1 - t) * (1 - t)));
+                    fade(lighten(b.colour, 0.6f), 0.8f * (1 - t) * (1 - t)), {r * 4, r * 4});
+        // ...a ring that spreads...
         const float ring = r * (1.0f + 1.4f * ease) * 2;
         list.sprite("ring", CanvasRect::centred(centre, {ring, ring}),
-                    fade(lighten(b.colour, 0.3f), 0.9f * (1 - t)));
-        // Shreds of the skin fly out and fall.
+                    fade(lighten(b.colour, 0.3f), 0.9f * (1 - t)), {r * 4.8f, r * 4.8f});
+        // ...and shreds of the skin that fly out and fall.
         for (int i = 0; i < 14; ++i) {
             const float angle =
                 float(i) * 2 * std::numbers::pi_v<float> / 14 + unitNoise(b.seed, i);
@@ -73,9 +78,10 @@ void PopBursts::add(DrawList& list, double time) const {
             const float out = r * (0.35f + speed * ease);
             const Vec2 at{centre.x + std::cos(angle) * out,
                           centre.y + std::sin(angle) * out + fall};
-            const float size = r * (0.34f - 0.2f * t) * (i % 3 == 0 ? 0.7f : 1.0f);
+            const float size = r * (kShred - 0.2f * t) * (i % 3 == 0 ? 0.7f : 1.0f);
             const Rgba colour = i % 3 == 0 ? Rgba{255, 255, 255, 255} : b.colour;
-            list.sprite("spark", CanvasRect::centred(at, {size, size}), fade(colour, 1 - t));
+            list.sprite("spark", CanvasRect::centred(at, {size, size}), fade(colour, 1 - t),
+                        {r * kShred, r * kShred});
         }
     }
 }

@@ -20,7 +20,11 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Uint32 outputFormat, Fonts* fon
       painter_(renderer, sprites_, texts_) {}
 
 SpriteDraw FrameDrawer::spriteDraw(const DrawItem& item) const {
-    return {item.sprite, painter_.box().toPixels(item.rect), item.colour};
+    const float scale = painter_.box().scale;
+    return {item.sprite,
+            painter_.box().toPixels(item.rect),
+            item.colour,
+            {item.artSize.x * scale, item.artSize.y * scale}};
 }
 
 std::size_t FrameDrawer::drawSprites(const std::vector<DrawItem>& items, std::size_t first) {

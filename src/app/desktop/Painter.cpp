@@ -61,7 +61,10 @@ SDL_FRect toSdl(const PixelRect& r) {
 Painter::Placed Painter::place(const SpriteDraw& draw) const {
     if (draw.rect.w < 0.5f || draw.rect.h < 0.5f || draw.tint.a == 0) return {};
     const PixelBox at = wholePixels(draw.rect);
-    return {&sprites_.get(draw.sprite, at.w, at.h), at, draw.tint};
+    const bool ownSize = draw.artPixels.x <= 0 || draw.artPixels.y <= 0;
+    const int w = ownSize ? at.w : int(std::lround(draw.artPixels.x));
+    const int h = ownSize ? at.h : int(std::lround(draw.artPixels.y));
+    return {&sprites_.get(draw.sprite, w, h), at, draw.tint};
 }
 
 void Painter::drawPiece(const Placed& placed, const SpriteCache::Piece& piece,

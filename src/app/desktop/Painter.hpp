@@ -22,6 +22,9 @@ struct SpriteDraw {
     SpriteName sprite;
     PixelRect rect;
     Rgba tint;
+    // When set, the size of the picture stretched over `rect`, in output pixels (an effect
+    // that changes size every frame draws one picture).
+    Vec2 artPixels{};
 };
 
 class Painter {
