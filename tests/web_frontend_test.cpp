@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "app/web/WebPrefStore.hpp"
 #include "level/FinishWall.hpp"
 #include "level/Spawner.hpp"
+#include "view/PopBursts.hpp"
 
 namespace skypop {
 namespace {
@@ -185,7 +188,7 @@ public:
     struct Drawn {
         Handle handle;
         PixelRect at;
-        int alpha;
+        Rgba tint;
     };
 
     Handle keep(const Picture& picture) override {
@@ -198,15 +201,17 @@ public:
         texts.clear();
         ++frames;
     }
-    void picture(Handle picture, const PixelRect& at, int alpha) override {
-        pictures.push_back({picture, at, alpha});
+    bool tints() const override { return tinting; }
+    void picture(Handle picture, const PixelRect& at, Rgba tint) override {
+        pictures.push_back({picture, at, tint});
     }
     void fill(const PixelRect&, Rgba) override {}
     void text(const std::string& text, const PixelRect&, const TextStyle&, float, bool) override {
         texts.push_back(text);
     }
-    void end() override {}
+    bool end() override { return true; }
 
+    bool tinting = false;  // as the 2D canvas: tints are drawn into the pictures
     std::map<Handle, Picture> kept;
     std::vector<Drawn> pictures;
     std::vector<std::string> texts;
@@ -251,6 +256,39 @@ TEST(PictureCache, APictureIsMadeOnceATintIsDrawnInAndWhatIsNotDrawnIsLetGo) {
     }
     EXPECT_EQ(canvas.kept.size(), 1u) << "the dark one was not drawn for long enough";
     EXPECT_TRUE(canvas.kept.contains(plain));
+}
+
+TEST(PictureCache, ALargePictureIsShownRoughlyAndMadeABandAtATimeOverTheFramesThatFollow) {
+    RecordingCanvas canvas;
+    PictureCache pictures(canvas);
+    const int w = 1024, h = 512;  // sizes of their own step
+    const auto rough = pictures.get("sky", w, h, {255, 255, 255, 255});
+    ASSERT_LE(canvas.kept.at(rough).width, w / PictureCache::kRough);
+    ASSERT_LE(std::int64_t(canvas.kept.at(rough).rgba.size()) / 4, PictureCache::kRoughPixels);
+    EXPECT_TRUE(pictures.making());
+    int frames = 0;
+    for (bool done = false; !done; ++frames) {
+        ASSERT_EQ(pictures.get("sky", w, h, {255, 255, 255, 255}), rough) << "until it is made";
+        pictures.endFrame();
+        pictures.newFrame();
+        done = pictures.refine();
+    }
+    EXPECT_GT(frames, 1);
+    EXPECT_FALSE(pictures.making());
+    const auto made = pictures.get("sky", w, h, {255, 255, 255, 255});
+    EXPECT_FALSE(canvas.kept.contains(rough)) << "the rough copy is let go";
+    EXPECT_EQ(canvas.kept.at(made).rgba, drawSprite("sky", w, h).rgba);
+
+    // Small pictures are drawn whole at once, until a frame has spent its time on art.
+    pictures.newFrame();
+    int whole = 0;
+    for (int i = 0; i < 50; ++i) {
+        const auto made =
+            pictures.get("piece " + std::to_string(i), 128, 128, {255, 255, 255, 255});
+        whole += canvas.kept.at(made).width == 128 ? 1 : 0;
+    }
+    EXPECT_GE(whole, 1);
+    EXPECT_LT(whole, 50) << "a frame spends at most its time on art";
 }
 
 // --- The page's options.
@@ -334,6 +372,51 @@ TEST(WebFrontend, AStallIsNotCaughtUpAndOnlySteppedFramesAreDrawnAgain) {
     EXPECT_FALSE(run.canvas.pictures.empty());
 }
 
+// While the screen stands still the page steps the game on a timer, seldom: the game catches up
+// on every frame of such a rest, where a stall of the animation frames is not caught up.
+TEST(WebFrontend, AfterARestThePageChoseTheGameKeepsItsPace) {
+    WebRun run;
+    run.frontend.animationFrame(0);
+    auto before = run.game.engine.frameCount();
+    run.frontend.restedFrame(0.5);
+    EXPECT_EQ(run.game.engine.frameCount() - before, 30u);
+    before = run.game.engine.frameCount();
+    run.frontend.animationFrame(1.0);
+    EXPECT_EQ(run.game.engine.frameCount() - before, std::uint64_t(FrameClock::kMaxCatchUp));
+}
+
+TEST(WebFrontend, AnUnchangingScreenIsNotDrawnAgainUnlessTheCanvasChanges) {
+    SceneFixture game(gameScenes());
+    RecordingCanvas canvas;
+    WebFrontend frontend(game.engine, canvas);
+    frontend.resize(2406, 879, 3);
+    game.open("Menu");
+    double now = 0;
+    // Animation frames for `seconds`; the drawings they made.
+    const auto play = [&](double seconds) {
+        const int before = canvas.frames;
+        for (const double end = now + seconds; now < end;) frontend.animationFrame(now += 1 / 60.0);
+        return canvas.frames - before;
+    };
+    EXPECT_GE(play(3), 1) << "the title is drawn (again as its rough pictures are finished)";
+    EXPECT_EQ(play(2), 0) << "standing still, it is not drawn again";
+    EXPECT_FALSE(frontend.animationFrame(now += 1 / 60.0));
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a resized canvas", [&] { frontend.resize(2000, 900, 2.5); }},
+        {"a canvas that lost its pictures", [&] { frontend.canvasLost(); }},
+        {"a page back in sight", [&] { frontend.hidden(), frontend.shown(); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_GE(play(2), 1) << change.what << " is drawn again";
+        EXPECT_EQ(play(1), 0) << "and then left alone: " << change.what;
+    }
+}
+
 TEST(WebFrontend, EveryButtonTakesPressesOverAFingersSizeOnThePhone) {
     WebRun run;
     const float cssPerUnit = run.frontend.letterbox().scale / run.frontend.pixelRatio();
@@ -379,6 +462,57 @@ TEST(WebFrontend, TwoFingersPopTwoBalloonsInOneFrame) {
     run.frontend.pointerUp(2, b.x, b.y);
     run.frontend.pointerUp(1, a.x, a.y);
     run.frontend.pointerUp(1, a.x, a.y);  // a release without its press is dropped
+}
+
+// A burst grows and fades over its frames from one picture of each of its parts (the flash,
+// the ring, the shreds), not one for each size it passes through. Where the canvas tints as it
+// draws, every colour of burst shares those pictures; elsewhere each tint has its own.
+TEST(WebFrontend, ABurstIsDrawnFromOnePictureOfEachPartScaledAndFaded) {
+    for (const bool tinting : {true, false}) {
+        WebRun run;
+        run.canvas.tinting = tinting;
+        double now = 0;
+        const auto play = [&](double seconds) {
+            for (const double end = now + seconds; now < end;) {
+                run.frontend.animationFrame(now += 1 / 60.0);
+            }
+        };
+        // The pictures made while a balloon in view bursts and its burst plays out.
+        const auto pop = [&] {
+            GameObject* balloon = nullptr;
+            while (!balloon) {
+                play(0.1);
+                for (GameObject* o : run.game.scene().findWithTag("Enemy")) {
+                    const auto* sprite = o->get<SpriteRenderer>();
+                    const bool plain = sprite && sprite->sprite.id.starts_with("balloon_");
+                    if (plain && std::fabs(o->position().y) < 4 &&
+                        std::fabs(o->position().x) < 10) {
+                        balloon = o;
+                    }
+                }
+            }
+            const Letterbox& box = run.frontend.letterbox();
+            const Vec2 at = camera::worldToCanvas({balloon->position().x, balloon->position().y});
+            const float x = (box.left + at.x * box.scale) / 3, y = (box.top + at.y * box.scale) / 3;
+            const auto before = run.canvas.next;
+            const int popped = run.game.the<FinishWall>().clickCount;
+            run.frontend.pointerDown(1, x, y);
+            run.frontend.pointerUp(1, x, y);
+            play(PopBursts::kSeconds + 0.5);  // and any picture being made is finished
+            EXPECT_EQ(run.game.the<FinishWall>().clickCount, popped + 1);
+            return run.canvas.next - before;
+        };
+        play(8);  // balloons of every colour have been drawn
+        // Each part at most twice (a large one is shown roughly while it is made), where
+        // drawing every size it passed through would make dozens. A balloon of a new colour
+        // or size may come into view meanwhile.
+        const int first = pop();
+        EXPECT_GE(first, 1) << "the burst was drawn";
+        EXPECT_LE(first, tinting ? 7 : 9) << (tinting ? "tinting" : "not tinting");
+        if (tinting) {
+            EXPECT_LE(pop(), 2) << "another burst takes the same pictures";
+        }
+    }
 }
 
 TEST(WebFrontend, AHiddenPagePausesTheRunningLevelAtOnceAndComingBackResumesNothing) {

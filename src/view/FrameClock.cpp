@@ -15,4 +15,14 @@ int FrameClock::elapse(double seconds) {
     return frames;
 }
 
+int FrameClock::rested(double seconds) {
+    owed_ += std::clamp(seconds, 0.0, kMaxRest);
+    int frames = 0;
+    while (owed_ >= step_) {
+        owed_ -= step_;
+        ++frames;
+    }
+    return frames;
+}
+
 }  // namespace skypop

@@ -11,12 +11,15 @@ extern "C" {
 int skypop_js_keep(const std::uint8_t* rgba, int width, int height);
 void skypop_js_let_go(int handle);
 void skypop_js_begin(float left, float top, float width, float height);
-void skypop_js_picture(int handle, float x, float y, float w, float h, int alpha);
+// Whether picture() colours by the tint (else it only fades: the tint is in the picture).
+int skypop_js_tints();
+void skypop_js_picture(int handle, float x, float y, float w, float h, int r, int g, int b, int a);
 void skypop_js_fill(float x, float y, float w, float h, int r, int g, int b, int a);
 // align: 0 left, 1 centre, 2 right; wrap: the width to wrap at, or 0.
 void skypop_js_text(const char* text, float x, float y, float w, float h, float pixels, int r,
                     int g, int b, int a, int align, int bold, int shadow, float wrap);
-void skypop_js_end();
+// 0 when part of the frame was left for the next one (texts not yet made).
+int skypop_js_end();
 
 // localStorage. read gives a text made with malloc (the caller frees it) or null.
 int skypop_js_storage_usable();

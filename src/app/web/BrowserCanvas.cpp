@@ -17,8 +17,8 @@ void BrowserCanvas::begin(const Letterbox& box) {
     skypop_js_begin(field.x, field.y, field.w, field.h);
 }
 
-void BrowserCanvas::picture(Handle picture, const PixelRect& at, int alpha) {
-    skypop_js_picture(picture, at.x, at.y, at.w, at.h, alpha);
+void BrowserCanvas::picture(Handle picture, const PixelRect& at, Rgba c) {
+    skypop_js_picture(picture, at.x, at.y, at.w, at.h, c.r, c.g, c.b, c.a);
 }
 
 void BrowserCanvas::fill(const PixelRect& at, Rgba c) {
@@ -35,8 +35,8 @@ void BrowserCanvas::text(const std::string& text, const PixelRect& at, const Tex
                    style.bold, style.shadow, wrap ? at.w : 0);
 }
 
-void BrowserCanvas::end() {
-    skypop_js_end();
+bool BrowserCanvas::end() {
+    return skypop_js_end() != 0;
 }
 
 }  // namespace skypop

@@ -1,7 +1,9 @@
 #include "app/web/PictureCache.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace skypop {
 
@@ -9,6 +11,17 @@ namespace {
 
 constexpr int kExactUpTo = 16;
 constexpr double kStepsPerOctave = 8;
+// A band of rows of a picture being made: about this many pixels.
+constexpr std::int64_t kBandPixels = 4'000;
+
+// Runs `draw` and adds the seconds it took to `spent`.
+template <class Draw>
+auto timed(double& spent, Draw&& draw) {
+    const auto start = std::chrono::steady_clock::now();
+    auto made = draw();
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return made;
+}
 
 // The picture drawn in the tint's colour; the canvas fades it by the tint's alpha.
 void tintPicture(Picture& picture, Rgba tint) {
@@ -28,23 +41,81 @@ int PictureCache::step(int pixels) {
     return std::max(size, pixels);
 }
 
+Picture PictureCache::draw(const Key& key, int width, int height, Rgba tint) {
+    Picture picture = timed(spent_, [&] { return drawSprite(std::get<0>(key), width, height); });
+    if (std::get<3>(key) != 0xffffff) tintPicture(picture, tint);
+    return picture;
+}
+
 WebCanvas::Handle PictureCache::get(std::string_view id, int width, int height, Rgba tint) {
-    const std::uint32_t colour = std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b;
+    // A canvas that tints as it draws takes one picture for every tint.
+    const std::uint32_t colour =
+        canvas_.tints() ? 0xffffff
+                        : std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b;
     Key key{std::string(id), step(width), step(height), colour};
     if (auto it = kept_.find(key); it != kept_.end()) {
         it->second.lastFrame = frame_;
         return it->second.handle;
     }
-    Picture picture = drawSprite(id, std::get<1>(key), std::get<2>(key));
-    if (colour != 0xffffff) tintPicture(picture, tint);
-    const WebCanvas::Handle handle = canvas_.keep(picture);
-    kept_.emplace(std::move(key), Kept{handle, frame_});
+    const int w = std::get<1>(key), h = std::get<2>(key);
+    const std::int64_t pixels = std::int64_t(w) * h;
+    if (pixels <= kWholePixels && spent_ < kFrameSeconds) {
+        const WebCanvas::Handle handle = canvas_.keep(draw(key, w, h, tint));
+        kept_.emplace(std::move(key), Kept{handle, frame_, false});
+        return handle;
+    }
+    const double shrink =
+        std::max<double>(kRough, std::sqrt(double(pixels) / double(kRoughPixels)));
+    const int roughW = std::max(1, int(w / shrink)), roughH = std::max(1, int(h / shrink));
+    const WebCanvas::Handle handle = canvas_.keep(draw(key, roughW, roughH, tint));
+    kept_.emplace(key, Kept{handle, frame_, true});
+    Picture whole{w, h, std::vector<std::uint8_t>(std::size_t(pixels) * 4)};
+    making_.push_back({std::move(key), tint, std::move(whole)});
     return handle;
+}
+
+std::deque<PictureCache::Making>::iterator PictureCache::nextToMake() {
+    const auto onScreen = std::find_if(making_.begin(), making_.end(), [this](const Making& m) {
+        return kept_.at(m.key).lastFrame + 1 >= frame_;
+    });
+    return onScreen != making_.end() ? onScreen : making_.begin();
+}
+
+bool PictureCache::refine() {
+    bool finished = false;
+    while (!making_.empty() && spent_ < kFrameSeconds) {
+        const auto it = nextToMake();
+        Making& m = *it;
+        Picture& p = m.picture;
+        const int rows = int(std::max<std::int64_t>(1, kBandPixels / p.width));
+        const Picture band = timed(spent_, [&] {
+            return drawSpriteRows(std::get<0>(m.key), p.width, p.height, m.nextRow, rows);
+        });
+        std::memcpy(&p.rgba[std::size_t(m.nextRow) * p.width * 4], band.rgba.data(),
+                    band.rgba.size());
+        m.nextRow += band.height;
+        if (m.nextRow < p.height) continue;
+        finish(m);
+        making_.erase(it);
+        finished = true;
+    }
+    return finished;
+}
+
+void PictureCache::finish(Making& made) {
+    if (std::get<3>(made.key) != 0xffffff) tintPicture(made.picture, made.tint);
+    Kept& kept = kept_.at(made.key);
+    canvas_.letGo(kept.handle);
+    kept.handle = canvas_.keep(made.picture);
+    kept.rough = false;
 }
 
 void PictureCache::endFrame() {
     for (auto it = kept_.begin(); it != kept_.end();) {
         if (frame_ - it->second.lastFrame > kKeptFrames) {
+            if (it->second.rough) {
+                std::erase_if(making_, [&it](const Making& m) { return m.key == it->first; });
+            }
             canvas_.letGo(it->second.handle);
             it = kept_.erase(it);
         } else {
@@ -57,6 +128,12 @@ void PictureCache::endFrame() {
 void PictureCache::clear() {
     for (const auto& [key, kept] : kept_) canvas_.letGo(kept.handle);
     kept_.clear();
+    making_.clear();
+}
+
+void PictureCache::forget() {
+    kept_.clear();
+    making_.clear();
 }
 
 }  // namespace skypop

@@ -11,15 +11,30 @@ void WebFrontend::resize(int width, int height, float pixelRatio) {
     box_ = Letterbox::fit(width, height);
     pixelRatio_ = pixelRatio > 0 ? pixelRatio : 1;
     engine_.setTouchSize(kTouchCss * pixelRatio_ / box_.scale);
-    stale_ = true;
+    redraw_.forget();
 }
 
-void WebFrontend::animationFrame(double now) {
+bool WebFrontend::animationFrame(double now) {
+    return frame(now, false);
+}
+
+bool WebFrontend::restedFrame(double now) {
+    return frame(now, true);
+}
+
+bool WebFrontend::frame(double now, bool rested) {
     const double elapsed = lastFrame_ ? now - *lastFrame_ : 0;
     lastFrame_ = now;
-    const int frames = clock_.elapse(elapsed);
+    pictures_.newFrame();
+    const int frames = rested ? clock_.rested(elapsed) : clock_.elapse(elapsed);
     for (int i = 0; i < frames && !engine_.quitRequested(); ++i) step();
-    if (stale_) draw();
+    const bool drew = stepped_ && draw();
+    if (pictures_.refine()) {
+        // A finished picture takes its rough copy's place at the next frame.
+        redraw_.forget();
+        stepped_ = true;
+    }
+    return drew || stepped_ || pictures_.making();
 }
 
 void WebFrontend::step() {
@@ -29,20 +44,25 @@ void WebFrontend::step() {
 
 void WebFrontend::stepped() {
     view_.observe(engine_);
-    stale_ = true;
+    stepped_ = true;
 }
 
-void WebFrontend::draw() {
+bool WebFrontend::draw() {
+    stepped_ = false;
     const DrawList& list = view_.frame(engine_);
+    if (!redraw_.due(list)) return false;
     canvas_.begin(box_);
     for (const DrawItem& item : list.items()) {
         const PixelRect at = box_.toPixels(item.rect);
         switch (item.kind) {
             case DrawItem::Kind::Sprite: {
-                const int w = int(std::lround(at.w)), h = int(std::lround(at.h));
-                if (w < 1 || h < 1) break;
-                canvas_.picture(pictures_.get(item.sprite.id, w, h, item.colour), at,
-                                item.colour.a);
+                const bool ownSize = item.artSize.x <= 0 || item.artSize.y <= 0;
+                const float w = ownSize ? at.w : item.artSize.x * box_.scale;
+                const float h = ownSize ? at.h : item.artSize.y * box_.scale;
+                const int width = int(std::lround(w)), height = int(std::lround(h));
+                if (width < 1 || height < 1 || at.w < 0.5f || at.h < 0.5f) break;
+                canvas_.picture(pictures_.get(item.sprite.id, width, height, item.colour), at,
+                                item.colour);
                 break;
             }
             case DrawItem::Kind::Fill:
@@ -57,9 +77,12 @@ void WebFrontend::draw() {
             }
         }
     }
-    canvas_.end();
+    if (!canvas_.end()) {
+        redraw_.forget();
+        stepped_ = true;
+    }
     pictures_.endFrame();
-    stale_ = false;
+    return true;
 }
 
 Vec2 WebFrontend::toCanvas(float cssX, float cssY) const {
@@ -91,12 +114,12 @@ void WebFrontend::hidden() {
 void WebFrontend::shown() {
     engine_.applicationEvent(AppEvent::FocusRegained);
     lastFrame_.reset();
-    stale_ = true;
+    redraw_.forget();
 }
 
 void WebFrontend::canvasLost() {
     pictures_.forget();
-    stale_ = true;
+    redraw_.forget();
 }
 
 void WebFrontend::back() {

@@ -2,8 +2,9 @@
 // The browser front end around one engine, as thin as the desktop's: the page hands it the
 // canvas's size, animation frames, pointer presses and what happens to the page (hidden,
 // shown, the back gesture); it steps the game at its fixed rate as real time asks, and draws
-// the presentation's draw list through a WebCanvas, only when something was stepped or the
-// canvas changed.
+// the presentation's draw list through a WebCanvas only when it differs from the last one drawn
+// or the canvas changed (resized, shown again, its pictures lost): an unchanging screen costs
+// the making of its list and no drawing.
 
 #include <optional>
 #include <set>
@@ -27,8 +28,12 @@ public:
 
     // The canvas is `width` x `height` pixels, `pixelRatio` of them to a CSS pixel.
     void resize(int width, int height, float pixelRatio);
-    // An animation frame at `now` seconds of the page's clock.
-    void animationFrame(double now);
+    // An animation frame at `now` seconds of the page's clock; true when it drew, or has more
+    // to draw in the frames to come (pictures being made, texts left for the next frame).
+    bool animationFrame(double now);
+    // The same after a rest the page chose while the screen stood still (a timer, not an
+    // animation frame): the game catches up on every frame of it.
+    bool restedFrame(double now);
 
     // Pointer presses in CSS pixels from the canvas's top left corner; each finger has its id.
     void pointerDown(int pointer, float cssX, float cssY);
@@ -51,10 +56,11 @@ public:
     bool quitRequested() const { return engine_.quitRequested(); }
     const Letterbox& letterbox() const { return box_; }
     float pixelRatio() const { return pixelRatio_; }
-    // Draws the current state now.
-    void draw();
+    // Draws the current state, unless the canvas shows it already; true when it drew.
+    bool draw();
 
 private:
+    bool frame(double now, bool rested);
     void step();
     Vec2 toCanvas(float cssX, float cssY) const;
 
@@ -66,8 +72,9 @@ private:
     Letterbox box_;
     float pixelRatio_ = 1;
     std::optional<double> lastFrame_;
-    std::set<int> down_;  // the pointers pressed and not yet released
-    bool stale_ = true;   // the canvas shows something else than the last frame stepped
+    std::set<int> down_;   // the pointers pressed and not yet released
+    bool stepped_ = true;  // the game stepped since its list was last looked at
+    RedrawCheck redraw_;
 };
 
 }  // namespace skypop

@@ -12,8 +12,11 @@ mergeInto(LibraryManager.library, {
   skypop_js_begin: function (left, top, width, height) {
     page.begin(left, top, width, height);
   },
-  skypop_js_picture: function (handle, x, y, w, h, alpha) {
-    page.picture(handle, x, y, w, h, alpha);
+  skypop_js_tints: function () {
+    return page.tints ? 1 : 0;
+  },
+  skypop_js_picture: function (handle, x, y, w, h, r, g, b, a) {
+    page.picture(handle, x, y, w, h, r, g, b, a);
   },
   skypop_js_fill: function (x, y, w, h, r, g, b, a) {
     page.fill(x, y, w, h, r, g, b, a);
@@ -22,7 +25,7 @@ mergeInto(LibraryManager.library, {
     page.text(UTF8ToString(text), x, y, w, h, pixels, r, g, b, a, align, bold, shadow, wrap);
   },
   skypop_js_end: function () {
-    page.end();
+    return page.end() ? 1 : 0;
   },
 
   skypop_js_storage_usable: function () {

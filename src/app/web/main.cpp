@@ -114,7 +114,11 @@ int main(int argc, char** argv) {
     for (const std::string& problem : problems) notice(problem);
     game = new Game(options);  // lives as long as the page
     if (options.driver) addDriver(*game);
+    // The first scene is built now, while the page waits for its fonts, so that the first
+    // animation frame draws it.
     game->engine.loadScene(kFirstScene);
+    game->engine.step();
+    game->frontend.stepped();
     return 0;
 }
 
@@ -124,9 +128,14 @@ EMSCRIPTEN_KEEPALIVE void skypop_resize(int width, int height, float pixelRatio)
     game->frontend.resize(width, height, pixelRatio);
 }
 
-EMSCRIPTEN_KEEPALIVE void skypop_frame(double nowMs) {
-    game->frontend.animationFrame(nowMs / 1000);
+// An animation frame; 1 when it drew or has more to draw soon, 0 when the canvas shows the
+// game as it is.
+// `rested`: called by a timer after a rest the page chose while the screen stood still.
+EMSCRIPTEN_KEEPALIVE int skypop_frame(double nowMs, int rested) {
+    const bool drew = rested ? game->frontend.restedFrame(nowMs / 1000)
+                             : game->frontend.animationFrame(nowMs / 1000);
     if (game->frontend.quitRequested()) skypop_js_quit();
+    return drew ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void skypop_pointer_down(int pointer, float x, float y) {

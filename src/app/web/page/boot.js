@@ -10,8 +10,13 @@ const page = (() => {
   // How the page draws (draw.js): WebGL where there is one, unless `canvas=2d` asks for the
   // 2D context. A WebGL context lost and restored makes the game hand its pictures over again.
   const renderer = (options.get("canvas") !== "2d" &&
-                    webglRenderer(canvas, () => started && Module._skypop_canvas_lost())) ||
+                    webglRenderer(canvas, canvasLost)) ||
                    canvas2dRenderer(canvas);
+  function canvasLost() {
+    if (!started) return;
+    Module._skypop_canvas_lost();
+    wake();
+  }
   // The screen that asks to turn the phone (skypop.css): a tablet upright plays on.
   const portrait = matchMedia("(orientation: portrait) and (pointer: coarse) and (max-width: 599px)");
   let started = false;
@@ -58,15 +63,17 @@ const page = (() => {
     return audio.context;
   }
 
+  // A clip is kept as the game's 16-bit samples and made into sound when first played.
   function clip(number, samples, rate) {
-    audio.clips[number] = { samples: Float32Array.from(samples, (s) => s / 32768), rate };
+    audio.clips[number] = { samples: samples.slice(), rate };
   }
 
   function buffer(number) {
     if (!audio.buffers[number]) {
       const { samples, rate } = audio.clips[number];
       const made = audio.context.createBuffer(1, Math.max(1, samples.length), rate);
-      made.copyToChannel(samples, 0);
+      const channel = made.getChannelData(0);
+      for (let i = 0; i < samples.length; ++i) channel[i] = samples[i] / 32768;
       audio.buffers[number] = made;
     }
     return audio.buffers[number];
@@ -155,9 +162,15 @@ const page = (() => {
     const cssHeight = window.innerHeight;
     const fit = Math.min(cssWidth / 1920, cssHeight / 1080);
     const ratio = Math.min(window.devicePixelRatio || 1, 1 / Math.max(fit, 1e-3));
-    canvas.width = Math.max(1, Math.round(cssWidth * ratio));
-    canvas.height = Math.max(1, Math.round(cssHeight * ratio));
-    if (started) Module._skypop_resize(canvas.width, canvas.height, canvas.width / cssWidth);
+    const width = Math.max(1, Math.round(cssWidth * ratio));
+    const height = Math.max(1, Math.round(cssHeight * ratio));
+    // Setting a canvas's size, even to the same, makes its pixels afresh.
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    if (started) {
+      Module._skypop_resize(canvas.width, canvas.height, canvas.width / cssWidth);
+      wake();
+    }
   }
 
   function updateSight() {
@@ -168,7 +181,10 @@ const page = (() => {
       if (away) audio.context.suspend();
       else audio.context.resume();
     }
-    if (started) Module._skypop_visibility(away ? 0 : 1);
+    if (started) {
+      Module._skypop_visibility(away ? 0 : 1);
+      wake();
+    }
   }
 
   function cssPoint(event) {
@@ -210,17 +226,20 @@ const page = (() => {
       unlockAudio();
       const [x, y] = cssPoint(event);
       Module._skypop_pointer_down(event.pointerId, x, y);
+      wake();
     });
     const up = (event) => {
       event.preventDefault();
       if (!started) return;
       const [x, y] = cssPoint(event);
       Module._skypop_pointer_up(event.pointerId, x, y);
+      wake();
       firstTouch();
     };
     canvas.addEventListener("pointerup", up);
     canvas.addEventListener("pointercancel", (event) => {
       if (started) Module._skypop_pointer_cancel(event.pointerId);
+      wake();
     });
     // No long-press menu, no double-tap zoom, no pinch, no scrolling of the page.
     for (const type of ["contextmenu", "touchstart", "touchmove", "touchend", "dblclick", "gesturestart"]) {
@@ -234,10 +253,14 @@ const page = (() => {
       }
       if (!started) return;
       Module._skypop_back();
+      wake();
       history.pushState({ skypop: true }, "");
     });
     document.addEventListener("keydown", (event) => {
-      if (event.key === "Escape" && started) Module._skypop_back();
+      if (event.key === "Escape" && started) {
+        Module._skypop_back();
+        wake();
+      }
     });
     document.addEventListener("visibilitychange", updateSight);
     portrait.addEventListener("change", updateSight);
@@ -261,13 +284,40 @@ const page = (() => {
     }
   }
 
+  // The game draws only what changed. Once its screen has stood still for half a second the
+  // page stops asking for animation frames (each one has the browser make a frame) and steps
+  // the game on a timer twice a second instead, every frame owed at once, so it keeps its pace;
+  // a drawing, a touch, a resize or the page coming back into sight brings the animation frames
+  // back.
+  const kStillFrames = 30;
+  const kStillStepMs = 500;
+  let stillFrames = 0;
+  let stillTimer = 0;
+
   function frame(now) {
     if (!started) return;
-    if (!held) Module._skypop_frame(now);
+    const drew = !held && Module._skypop_frame(now, 0);
     if (shownAt === null) {
       shownAt = performance.now();
       keepForOffline();
     }
+    stillFrames = drew || held ? 0 : stillFrames + 1;
+    if (stillFrames < kStillFrames) requestAnimationFrame(frame);
+    else stillTimer = setTimeout(stillStep, kStillStepMs);
+  }
+
+  function stillStep() {
+    stillTimer = 0;
+    if (!started || document.visibilityState === "hidden") return;  // wake() follows
+    if (Module._skypop_frame(performance.now(), 1)) wake();
+    else stillTimer = setTimeout(stillStep, kStillStepMs);
+  }
+
+  function wake() {
+    if (!started || stillFrames < kStillFrames) return;  // the animation frames run
+    clearTimeout(stillTimer);
+    stillTimer = 0;
+    stillFrames = 0;
     requestAnimationFrame(frame);
   }
 
@@ -294,17 +344,21 @@ const page = (() => {
 
   listen();
   resize();
+  // Some browsers take a long moment to make an audio context: it is made while the game
+  // loads rather than in its first frame. It stays suspended until the first touch.
+  audioContext();
 
   return {
     renderer: renderer.name,
     keep: (rgba, width, height) => renderer.keep(rgba, width, height),
     letGo: (handle) => renderer.letGo(handle),
     begin: (left, top, width, height) => renderer.begin(left, top, width, height),
-    picture: (handle, x, y, w, h, alpha) => renderer.picture(handle, x, y, w, h, alpha),
+    tints: renderer.tints,
+    picture: (handle, x, y, w, h, r, g, b, a) => renderer.picture(handle, x, y, w, h, r, g, b, a),
     fill: (x, y, w, h, r, g, b, a) => renderer.fill(x, y, w, h, r, g, b, a),
     text: (value, x, y, w, h, pixels, r, g, b, a, align, bold, shadow, wrap) =>
       renderer.text(value, x, y, w, h, Math.round(pixels), [r, g, b, a], align, bold, shadow, wrap),
-    end: () => renderer.end(),
+    end: () => renderer.end(),  // false when part of the frame was left for the next
     finish: () => renderer.finish(),
     storageUsable, storageRead, storageWrite,
     clip, play, stop, playing,
@@ -317,12 +371,14 @@ const page = (() => {
     // animation frames held, so that only commands step the game.
     command(line) {
       const reply = Module.ccall("skypop_command", "string", ["string"], [line]);
+      wake();
       return reply === null ? null : JSON.parse(reply);
     },
     shownAt: () => shownAt,
     audioState: () => (audio.context ? audio.context.state : "none"),
     hold(holding) {
       held = holding && options.has("driver");
+      wake();
       return held;
     },
   };

@@ -1,6 +1,7 @@
 // How the page draws what the game lists, two ways behind one face: the canvas's 2D context,
 // or WebGL, where every picture is a texture and a frame is a few batched draw calls. Both
-// take the art's pictures once (straight RGBA), draw them stretched and faded, fill
+// take the art's pictures once (straight RGBA), draw them stretched and faded (WebGL also
+// coloured by a tint), fill
 // rectangles, and draw text in the page's font, each text and its shadow made once into a
 // picture of its own and let go when a frame does not draw it.
 "use strict";
@@ -32,7 +33,10 @@ function wrapLines(context, text, width) {
 function textPicture(text, pixels, [r, g, b, a], align, bold, shadow, wrap) {
   const font = `${bold ? "bold " : ""}${pixels}px "Skypop Sans", sans-serif`;
   const image = document.createElement("canvas");
-  let c = image.getContext("2d");
+  // Kept in memory, not on the GPU: the picture is read back once, into a texture or onto
+  // the 2D canvas, and a GPU canvas would have to be fetched back for that.
+  const kind = { willReadFrequently: true };
+  let c = image.getContext("2d", kind);
   c.font = font;
   const lines = wrapLines(c, text, wrap);
   const widths = lines.map((line) => c.measureText(line).width);
@@ -41,7 +45,7 @@ function textPicture(text, pixels, [r, g, b, a], align, bold, shadow, wrap) {
   const offset = shadow ? Math.max(1, pixels * 0.06) : 0;
   image.width = width + Math.ceil(offset);
   image.height = lineHeight * lines.length + Math.ceil(offset);
-  c = image.getContext("2d");  // sizing the canvas reset it
+  c = image.getContext("2d", kind);  // sizing the canvas reset it
   c.font = font;
   const draw = (colour, dx, dy) => {
     c.fillStyle = colour;
@@ -55,22 +59,37 @@ function textPicture(text, pixels, [r, g, b, a], align, bold, shadow, wrap) {
   return { image, width, height: lineHeight * lines.length };
 }
 
+// How long a frame may spend making new text pictures (ms): a first screen has dozens, and the
+// first of each size costs the browser a few milliseconds. What does not fit waits for the next
+// frame, which the game then draws.
+const kTextMs = 12;
+
 // The texts of the frames, by what they say and how; `make` turns a text picture into what
 // the renderer draws, `drop` lets it go.
 function textCache(make, drop) {
   const texts = new Map();
+  let spent = 0;
+  let waiting = false;  // a text of this frame was left for the next
   return {
+    // Null when the text is left for the next frame.
     get(text, pixels, rgba, align, bold, shadow, wrap) {
       const key = [text, pixels, ...rgba, align, bold, shadow, Math.round(wrap)].join("|");
       let made = texts.get(key);
       if (!made) {
+        if (spent >= kTextMs) {
+          waiting = true;
+          return null;
+        }
+        const start = performance.now();
         const picture = textPicture(text, pixels, rgba, align, bold, shadow, wrap);
         made = { ...picture, drawn: make(picture.image) };
         texts.set(key, made);
+        spent += performance.now() - start;
       }
       made.used = true;
       return made;
     },
+    // True when every text of the frame was drawn.
     endFrame() {
       for (const [key, made] of texts) {
         if (!made.used) {
@@ -79,6 +98,10 @@ function textCache(make, drop) {
         }
         made.used = false;
       }
+      const whole = !waiting;
+      spent = 0;
+      waiting = false;
+      return whole;
     },
     clear() {
       for (const made of texts.values()) drop(made.drawn);
@@ -129,6 +152,7 @@ function canvas2dRenderer(canvas) {
       return pictures.add(image);
     },
     letGo: (handle) => pictures.remove(handle),
+    tints: false,  // a 2D canvas only fades an image: the game draws the tint into the picture
     begin(left, top, width, height) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
@@ -140,7 +164,7 @@ function canvas2dRenderer(canvas) {
       ctx.rect(left, top, width, height);
       ctx.clip();
     },
-    picture(handle, x, y, w, h, alpha) {
+    picture(handle, x, y, w, h, r, g, b, alpha) {
       const image = pictures.get(handle);
       if (!image) return;
       ctx.globalAlpha = alpha / 255;
@@ -153,12 +177,13 @@ function canvas2dRenderer(canvas) {
     },
     text(value, x, y, w, h, pixels, rgba, align, bold, shadow, wrap) {
       const made = texts.get(value, pixels, rgba, align, bold, shadow, wrap);
+      if (!made) return;
       ctx.globalAlpha = 1;
       ctx.drawImage(made.image, ...textPlace(made, x, y, w, h, align));
     },
     end() {
       ctx.restore();
-      texts.endFrame();
+      return texts.endFrame();
     },
     // Waits until what was drawn is in the canvas's pixels (for measuring).
     finish: () => ctx.getImageData(0, 0, 1, 1),
@@ -330,21 +355,23 @@ function webglRenderer(canvas, onRestored) {
       const x1 = Math.round(left + width), y1 = Math.round(top + height);
       gl.scissor(x0, canvas.height - y1, x1 - x0, y1 - y0);
     },
-    picture(handle, x, y, w, h, alpha) {
+    tints: true,  // the shader colours each picture as it draws it
+    picture(handle, x, y, w, h, r, g, b, a) {
       const made = pictures.get(handle);
-      if (made) quad(made, x, y, w, h, 1, 1, 1, alpha / 255);
+      if (made) quad(made, x, y, w, h, r / 255, g / 255, b / 255, a / 255);
     },
     fill(x, y, w, h, r, g, b, a) {
       quad(white, x, y, w, h, r / 255, g / 255, b / 255, a / 255);
     },
     text(value, x, y, w, h, pixels, rgba, align, bold, shadow, wrap) {
       const made = texts.get(value, pixels, rgba, align, bold, shadow, wrap);
+      if (!made) return;
       const [left, top] = textPlace(made, x, y, w, h, align);
       quad(made.drawn, left, top, made.image.width, made.image.height, 1, 1, 1, 1);
     },
     end() {
       flush();
-      texts.endFrame();
+      return texts.endFrame();
     },
     finish: () => gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)),
   };
