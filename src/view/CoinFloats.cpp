@@ -89,10 +89,12 @@ void CoinFloats::add(DrawList& list, double time) const {
             const CanvasRect& r = *counterIcon_;
             const float size = r.w * (1.2f + 0.8f * t);
             const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+            // One picture each at the largest size the flash reaches, scaled and faded.
+            const float most = r.w * 2.0f;
             list.sprite("spark", CanvasRect::centred(centre, {size * 1.2f, size * 1.2f}),
-                        {255, 230, 120, std::uint8_t(200 * (1 - t))});
+                        {255, 230, 120, std::uint8_t(200 * (1 - t))}, {most * 1.2f, most * 1.2f});
             list.sprite("ring", CanvasRect::centred(centre, {size, size}),
-                        {255, 214, 90, std::uint8_t(255 * (1 - t))});
+                        {255, 214, 90, std::uint8_t(255 * (1 - t))}, {most, most});
         }
     }
     for (const Float& f : floats_) {

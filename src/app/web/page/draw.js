@@ -29,8 +29,9 @@ function wrapLines(context, text, width) {
 }
 
 // A text and its soft dark shadow as a canvas: aligned across, in lines `wrap` wide (0: one
-// line per paragraph).
-function textPicture(text, pixels, [r, g, b, a], align, bold, shadow, wrap) {
+// line per paragraph). It is drawn opaque and faded by the text's alpha as it is drawn, so a
+// text that fades in or out takes one picture.
+function textPicture(text, pixels, [r, g, b], align, bold, shadow, wrap) {
   const font = `${bold ? "bold " : ""}${pixels}px "Skypop Sans", sans-serif`;
   const image = document.createElement("canvas");
   // Kept in memory, not on the GPU: the picture is read back once, into a texture or onto
@@ -54,8 +55,8 @@ function textPicture(text, pixels, [r, g, b, a], align, bold, shadow, wrap) {
       c.fillText(line, x + dx, i * lineHeight + pixels * kAscent + dy);
     });
   };
-  if (shadow) draw(`rgba(10,20,50,${(a / 255) * 0.55})`, offset * 0.5, offset);
-  draw(`rgba(${r},${g},${b},${a / 255})`, 0, 0);
+  if (shadow) draw("rgba(10,20,50,0.55)", offset * 0.5, offset);
+  draw(`rgb(${r},${g},${b})`, 0, 0);
   return { image, width, height: lineHeight * lines.length };
 }
 
@@ -73,7 +74,7 @@ function textCache(make, drop) {
   return {
     // Null when the text is left for the next frame.
     get(text, pixels, rgba, align, bold, shadow, wrap) {
-      const key = [text, pixels, ...rgba, align, bold, shadow, Math.round(wrap)].join("|");
+      const key = [text, pixels, ...rgba.slice(0, 3), align, bold, shadow, Math.round(wrap)].join("|");
       let made = texts.get(key);
       if (!made) {
         if (spent >= kTextMs) {
@@ -178,7 +179,7 @@ function canvas2dRenderer(canvas) {
     text(value, x, y, w, h, pixels, rgba, align, bold, shadow, wrap) {
       const made = texts.get(value, pixels, rgba, align, bold, shadow, wrap);
       if (!made) return;
-      ctx.globalAlpha = 1;
+      ctx.globalAlpha = rgba[3] / 255;
       ctx.drawImage(made.image, ...textPlace(made, x, y, w, h, align));
     },
     end() {
@@ -367,7 +368,7 @@ function webglRenderer(canvas, onRestored) {
       const made = texts.get(value, pixels, rgba, align, bold, shadow, wrap);
       if (!made) return;
       const [left, top] = textPlace(made, x, y, w, h, align);
-      quad(made.drawn, left, top, made.image.width, made.image.height, 1, 1, 1, 1);
+      quad(made.drawn, left, top, made.image.width, made.image.height, 1, 1, 1, rgba[3] / 255);
     },
     end() {
       flush();
