@@ -19,6 +19,16 @@ target_link_options(skypop-web PRIVATE
     -sFILESYSTEM=0
     -sEXPORTED_RUNTIME_METHODS=ccall)
 
+# The program is built for size (-Oz), but what runs in every frame is built for speed: the
+# engine, the components, the presentation and the front end, and the art, which is drawn
+# pixel by pixel as a page opens (at -Oz small helpers are not inlined: the art draws about
+# four times slower). It costs the download about 7 KB.
+foreach(target IN ITEMS skypop_platform skypop_game skypop_view skypop-web)
+    target_compile_options(${target} PRIVATE -O3)
+endforeach()
+set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/src/scenes/Art.cpp"
+    TARGET_DIRECTORY skypop_scenes PROPERTIES COMPILE_OPTIONS -O3)
+
 # The icon maker runs under node at build time.
 add_executable(skypop-icon "${web}/icon/MakeIcon.cpp")
 target_link_libraries(skypop-icon PRIVATE skypop_scenes)
