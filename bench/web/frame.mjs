@@ -1,60 +1,175 @@
-// The browser build's frame on a phone: Debian's Chromium with a Pixel 5's emulation held
-// across (touch, three device pixels to a CSS pixel) and the CPU slowed four times through
-// the DevTools protocol. It plays level 63 (three spawners) untouched and times each
-// animation frame's work, the game's fixed frames and the drawing of the field, at the 50th
-// and 95th percentile; the goal is 60 frames a second, under 8 ms at the 95th. It also
-// weighs what the page downloads (as sent, compressed, and as files) and times the menu's
-// first drawing on localhost. `node bench/web/frame.mjs [SECONDS]`, or `make bench-web`.
-
-import { readdirSync, statSync } from "node:fs";
-import { join } from "node:path";
+// The browser build on a phone: Debian's Chromium with a Pixel 5's emulation held across
+// (touch, three device pixels to a CSS pixel). `node bench/web/frame.mjs [SECONDS [PART...]]`
+// (PART: first, slow, idle, pops, level63; all by default), or `make bench-web`. It reports:
+// - a first visit on localhost: what goes over the wire (the service worker's install
+//   included), when the menu is first drawn, the frames longer than 50 ms after it (the
+//   browser's long-animation-frame entries), and how long a tap on Play 100 ms after the menu
+//   takes to draw the level grid;
+// - a first visit at 400 KB/s with a 150 ms round trip and the CPU slowed four times, Play
+//   tapped as soon as it shows: when the grid is drawn, from the navigation;
+// - unchanging screens (the title, "Turn your phone", a paused level): the page's drawings in
+//   a second and the main thread's task time, beside a static page of the same size;
+// - the pictures uploaded for each pop of a balloon;
+// - level 63 under the CPU slowed four times, played untouched: each frame's work on the main
+//   thread (game frames and drawing) at the 50th and 95th percentile (goal: 4 ms at the 95th),
+//   and until the canvas holds its pixels, drawn with WebGL and with the 2D canvas.
 
 import { startEngine } from "../../tests/web/engines.mjs";
-import { command, openGame, phone, site, startServer } from "../../tests/web/phone.mjs";
+import { balloonsInView, command, dump, openGame, phone, placeOf, startServer } from "../../tests/web/phone.mjs";
+import { idle, probed, watch } from "./probe.mjs";
 
 const seconds = Number(process.argv[2] || 12);
+const parts = new Set(process.argv.length > 3 ? process.argv.slice(3) : ["first", "slow", "idle", "pops", "level63"]);
 const warmUp = 6;  // the first balloons reach the middle of the field
+const options = "driver&ads=manual&seed=1";
 
 function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
 }
 
-function filesOf(folder) {
-  return readdirSync(folder).flatMap((name) => {
-    const path = join(folder, name);
-    return statSync(path).isDirectory() ? filesOf(path) : [path];
-  });
-}
+const ms = (value) => `${value.toFixed(0)} ms`;
+const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
 
 const served = await startServer();
-const url = served.url;
+const { url } = served;
+// Everything the server sends, headers and all, to whoever asks (the page, its service worker).
+const sockets = new Set();
+served.server.on("connection", (socket) => sockets.add(socket));
+const wire = () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
+
 const chromium = await startEngine("chromium");
 const { browser } = chromium;
 try {
-  // What a first visit downloads, and when the menu shows.
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send("Network.enable");
-  let sent = 0;
-  cdp.on("Network.loadingFinished", (event) => { sent += event.encodedDataLength; });
-  await page.goto(`${url}?driver&ads=manual&seed=1`);
-  await page.waitForFunction(() => page.shownAt() !== null);
-  const menuMs = await page.evaluate(() => page.shownAt());
-  await page.waitForLoadState("networkidle");
-  const files = filesOf(site).filter((f) => !f.endsWith("sw.js"));
-  const onDisk = files.reduce((sum, f) => sum + statSync(f).size, 0);
-  await context.close();
-
-  console.log(`Skypop in Chromium, ${phone.viewport.width}x${phone.viewport.height} CSS px at 3x, CPU slowed 4x`);
-  for (const renderer of ["webgl", "2d"]) await level63(renderer);
-  const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
-  console.log(`download of a first visit: ${kb(sent)} as sent (compressed), ${kb(onDisk)} as files`);
-  console.log(`menu first drawn ${menuMs.toFixed(0)} ms after the page was asked for (localhost)`);
+  console.log(`Skypop in Chromium, ${phone.viewport.width}x${phone.viewport.height} CSS px at 3x`);
+  const play = await wherePlayIs();
+  if (parts.has("first")) await firstVisit(play);
+  if (parts.has("slow")) await slowFirstVisit(play);
+  if (parts.has("idle")) await unchangingScreens();
+  if (parts.has("pops")) await uploadsPerPop();
+  if (parts.has("level63")) {
+    console.log("level 63, CPU slowed 4x:");
+    for (const renderer of ["webgl", "2d"]) await level63(renderer);
+  }
 } finally {
   await chromium.close();
   served.stop();
+}
+
+async function wherePlayIs() {
+  const context = await browser.newContext(phone);
+  const page = await openGame(await context.newPage(), served, { options });
+  const { x, y } = await placeOf(page, "Play");
+  await context.close();
+  return { x, y };
+}
+
+// A fresh phone: nothing cached, no service worker.
+async function firstVisit(play) {
+  const context = await browser.newContext(phone);
+  await watch(context, { ...play, after: 100 });
+  const page = await context.newPage();
+  const before = wire();
+  await page.goto(`${url}?${options}`);
+  await page.waitForFunction(() => window.probe && window.probe.gridAt !== null, null, { timeout: 20000 });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForLoadState("networkidle");
+  await new Promise((done) => setTimeout(done, 3000));  // the frames after the tap
+  const sent = wire() - before;
+  const p = await probed(page);
+  await context.close();
+  const after = p.long.filter((f) => f.start > p.firstDrawn);
+  const longest = Math.max(0, ...after.map((f) => f.duration));
+  console.log(`first visit on localhost: ${kb(sent)} over the wire (the service worker's install included)`);
+  console.log(`  menu first drawn ${ms(p.firstDrawn)} after navigation; after it ${after.length} ` +
+              `frames over 50 ms${after.length ? `, the longest ${ms(longest)}` : ""}`);
+  console.log(`  a tap on Play 100 ms after the menu: the grid drawn ${ms(p.gridAt - p.tapAt)} after the tap`);
+}
+
+async function slowFirstVisit(play) {
+  const context = await browser.newContext(phone);
+  await watch(context, { ...play, after: 0 });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false, latency: 150, downloadThroughput: 400 * 1000, uploadThroughput: 400 * 1000,
+  });
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await page.goto(`${url}?${options}`);
+  await page.waitForFunction(() => window.probe && window.probe.gridAt !== null, null, { timeout: 60000 });
+  const p = await probed(page);
+  await context.close();
+  console.log(`first visit at 400 KB/s, 150 ms round trip, CPU slowed 4x: menu drawn ${ms(p.firstDrawn)}, ` +
+              `Play tapped as it shows, the grid drawn ${ms(p.gridAt)} after navigation`);
+}
+
+// Drawings a second and the main thread's task time of each unchanging screen, beside a
+// static page with a canvas of the same size drawn once.
+async function unchangingScreens() {
+  const context = await browser.newContext(phone);
+  await watch(context);
+  const page = await context.newPage();
+  await page.setContent(`<body style="margin:0"><canvas id="c" style="width:100vw;height:100vh"></canvas>
+    <script>
+      const c = document.getElementById("c");
+      c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;
+      const g = c.getContext("2d");
+      const sky = g.createLinearGradient(0, 0, 0, c.height);
+      sky.addColorStop(0, "#7abef0"); sky.addColorStop(1, "#dff1ff");
+      g.fillStyle = sky; g.fillRect(0, 0, c.width, c.height);
+    </script></body>`);
+  await new Promise((done) => setTimeout(done, 1000));
+  const still = await idle(page);
+  await page.close();
+
+  const game = await openGame(await context.newPage(), served, { options });
+  await new Promise((done) => setTimeout(done, 2000));  // its pictures are all made
+  const report = (name, { taskMs, draws }) =>
+    console.log(`  ${name}: ${draws.toFixed(0)} drawings a second, main thread ` +
+                `${taskMs.toFixed(0)} ms a second (${(taskMs / still.taskMs).toFixed(2)}x the static page's)`);
+  console.log(`unchanging screens (a static page of the same size: ${still.taskMs.toFixed(0)} ms a second):`);
+  await new Promise((done) => setTimeout(done, 1000));
+  report("title", await idle(game));
+  await game.setViewportSize({ width: phone.viewport.height, height: phone.viewport.width });
+  await new Promise((done) => setTimeout(done, 500));
+  report('"Turn your phone"', await idle(game));
+  await game.setViewportSize(phone.viewport);
+  await command(game, "load Game");
+  await command(game, "frames 30");
+  await command(game, "click Pause");
+  await new Promise((done) => setTimeout(done, 1000));
+  report("paused level", await idle(game));
+  await context.close();
+}
+
+// Level 63 played by tapping the lowest balloon in view, each pop's burst played out.
+async function uploadsPerPop(pops = 20) {
+  const context = await browser.newContext(phone);
+  await watch(context);
+  const game = await openGame(await context.newPage(), served, { options });
+  await command(game, "prefs set CurrentLevel int 63");
+  await command(game, "prefs set MaxLevel int 63");
+  await command(game, "load Game");
+  await game.evaluate(() => page.hold(true));
+  const frames = (count) => game.evaluate((n) => {
+    for (let i = 0; i < n; ++i) Module._skypop_frame((window.benchNow = (window.benchNow || performance.now()) + 1000 / 60), 0);
+  }, count);
+  await frames(warmUp * 60);
+  const before = (await probed(game)).keeps;
+  let popped = 0;
+  while (popped < pops) {
+    const state = await dump(game);
+    const balloon = balloonsInView(state)[0];
+    if (balloon) {
+      await command(game, `tap ${balloon.id}`);
+      if (!(await dump(game)).objects.some((o) => o.id === balloon.id)) ++popped;
+    }
+    await frames(30);
+  }
+  const uploads = (await probed(game)).keeps - before;
+  await context.close();
+  console.log(`pictures uploaded: ${(uploads / pops).toFixed(1)} a pop (${uploads} over ${pops} pops in level 63)`);
 }
 
 // Level 63 under the slowed CPU, drawn by `renderer` (the page's option `canvas`). The
@@ -64,9 +179,9 @@ try {
 // does. Each frame is timed to the end of its work on the main thread, and again once the
 // canvas holds its pixels.
 async function level63(renderer) {
-  const game = await openGame(await chromium.open(), served,
-                              { options: `driver&ads=manual&seed=1&canvas=${renderer}` });
-  const slow = await game.context.newCDPSession(game.page);
+  const play = await browser.newContext(phone);
+  const game = await openGame(await play.newPage(), served, { options: `driver&ads=manual&seed=1&canvas=${renderer}` });
+  const slow = await play.newCDPSession(game);
   await command(game, "prefs set CurrentLevel int 63");
   await command(game, "prefs set MaxLevel int 63");
   await command(game, "load Game");
@@ -79,7 +194,7 @@ async function level63(renderer) {
     let now = performance.now();
     for (let i = 0; i < warm + measured; ++i) {
       const begin = performance.now();
-      Module._skypop_frame((now += step));
+      Module._skypop_frame((now += step), 0);
       const worked = performance.now();
       page.finish();
       if (i >= warm) {
@@ -92,12 +207,12 @@ async function level63(renderer) {
   }, [warmUp * 60, seconds * 60]);
   await slow.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   const state = (await command(game, "dump"))[0];
-  await game.close();
+  await play.close();
   const balloons = state.objects.filter((o) => o.tag === "Enemy").length;
-  const ms = (values) => `p50 ${percentile(values, 50).toFixed(2)} ms, p95 ` +
+  const spread = (values) => `p50 ${percentile(values, 50).toFixed(2)} ms, p95 ` +
                          `${percentile(values, 95).toFixed(2)} ms, max ${Math.max(...values).toFixed(2)} ms`;
-  console.log(`${renderer}: level 63, ${work.length} frames after ${warmUp} s of play, ` +
+  console.log(`  ${renderer}: ${work.length} frames after ${warmUp} s of play, ` +
               `${balloons} balloons live at the end, ${state.components.FinishWall.count} escapes`);
-  console.log(`  game frame + drawing, main thread: ${ms(work)}`);
-  console.log(`  ... until the canvas holds it:     ${ms(done)}`);
+  console.log(`    game frame + drawing, main thread: ${spread(work)}`);
+  console.log(`    ... until the canvas holds it:     ${spread(done)}`);
 }

@@ -1,0 +1,78 @@
+// What the bench watches inside the page: every drawing the game hands the page (page.begin,
+// page.end), every picture it uploads (page.keep), the frames the browser calls long (its
+// long-animation-frame entries), and a tap on Play once the menu shows, as a finger gives it.
+
+// Runs in the page before its scripts. `tap`: where Play is, in CSS pixels, and how long after
+// the menu's first drawing it is tapped (null: no tap).
+function watchPage(tap) {
+  const probe = { draws: [], keeps: 0, long: [], tapAt: null, gridAt: null, firstDrawn: null };
+  window.probe = probe;
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) probe.long.push({ start: e.startTime, duration: e.duration });
+  }).observe({ type: "long-animation-frame", buffered: true });
+
+  function tapPlay() {
+    const canvas = document.getElementById("game");
+    const touch = (type) => canvas.dispatchEvent(new PointerEvent(type, {
+      pointerId: 7, pointerType: "touch", isPrimary: true, clientX: tap.x, clientY: tap.y,
+      bubbles: true, cancelable: true,
+    }));
+    // A finger lands when it lands: a busy page takes the press late, and that wait counts.
+    probe.tapAt = probe.firstDrawn + tap.after;
+    touch("pointerdown");
+    touch("pointerup");
+  }
+
+  document.addEventListener("DOMContentLoaded", () => {
+    /* global page */
+    const { begin, end, keep, text } = page;
+    let gridDrawn = false;
+    page.begin = (...args) => {
+      gridDrawn = false;
+      return begin(...args);
+    };
+    // The level grid's pages are titled "Levels 1 – 21" and so on.
+    page.text = (value, ...args) => {
+      if (/^Levels \d/.test(value)) gridDrawn = true;
+      return text(value, ...args);
+    };
+    page.keep = (...args) => {
+      ++probe.keeps;
+      return keep(...args);
+    };
+    page.end = () => {
+      const result = end();
+      const now = performance.now();
+      probe.draws.push(now);
+      if (probe.firstDrawn === null) {
+        probe.firstDrawn = now;
+        if (tap) setTimeout(tapPlay, tap.after);
+      }
+      if (gridDrawn && probe.tapAt !== null && probe.gridAt === null) probe.gridAt = now;
+      return result;
+    };
+  });
+}
+
+export async function watch(context, tap = null) {
+  await context.addInitScript(watchPage, tap);
+}
+
+export async function probed(page) {
+  return page.evaluate(() => window.probe);
+}
+
+// The main thread's task time (ms) and the page's drawings over `seconds` of the page left
+// alone.
+export async function idle(page, seconds = 2) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const taskTime = async () =>
+    (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const draws = async () => page.evaluate(() => (window.probe ? window.probe.draws.length : 0));
+  const [t0, d0] = [await taskTime(), await draws()];
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  const [t1, d1] = [await taskTime(), await draws()];
+  await cdp.detach();
+  return { taskMs: ((t1 - t0) * 1000) / seconds, draws: (d1 - d0) / seconds };
+}
