@@ -43,6 +43,18 @@ protected:
 #endif
     }
 
+    // Runs the loop in short stretches until `done` holds, for at most 30 s of real time: a
+    // sanitizer build on a loaded machine may take most of a second over one frame's pictures.
+    template <class Done>
+    bool runUntil(Done done) {
+        for (int i = 0; i < 300 && !done(); ++i) frontend->runFor(0.1);
+        return done();
+    }
+    // Runs until the first frame is drawn, its pictures made.
+    void firstFrame() {
+        ASSERT_TRUE(runUntil([&] { return frontend->framesDrawn() >= 1; }));
+    }
+
     Headless game{gameScenes(), gameClips()};
     std::unique_ptr<Window> window;
     std::optional<Frontend> frontend;
@@ -50,9 +62,10 @@ protected:
 
 TEST_F(DesktopLoop, TheIdleTitleIsDrawnOnceUntilTheWindowLosesItsPicture) {
     game.open("Menu");
+    firstFrame();
     const auto steps = game.engine.frameCount();
-    frontend->runFor(0.5);
-    EXPECT_GT(game.engine.frameCount(), steps + 5) << "the game steps on";
+    EXPECT_TRUE(runUntil([&] { return game.engine.frameCount() > steps + 30; }))
+        << "the game steps on";
     EXPECT_EQ(frontend->framesDrawn(), 1);
 
     for (const auto event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
@@ -61,6 +74,7 @@ TEST_F(DesktopLoop, TheIdleTitleIsDrawnOnceUntilTheWindowLosesItsPicture) {
         e.window.event = Uint8(event);
         SDL_PushEvent(&e);
         const int drawn = frontend->framesDrawn();
+        EXPECT_TRUE(runUntil([&] { return frontend->framesDrawn() > drawn; })) << "drawn again";
         frontend->runFor(0.2);
         EXPECT_EQ(frontend->framesDrawn(), drawn + 1) << "drawn again, once";
     }
@@ -70,8 +84,8 @@ TEST_F(DesktopLoop, RisingBalloonsAreDrawnFrameAfterFrame) {
     game.open("Game");
     for (int i = 0; i < 60 * 30 && game.scene().findWithTag("Enemy").empty(); ++i) game.step();
     ASSERT_FALSE(game.scene().findWithTag("Enemy").empty()) << "the spawners put a balloon up";
-    frontend->runFor(1.0);
-    EXPECT_GT(frontend->framesDrawn(), 10);
+    EXPECT_TRUE(runUntil([&] { return frontend->framesDrawn() > 10; }))
+        << frontend->framesDrawn() << " frames drawn";
 }
 
 }  // namespace
