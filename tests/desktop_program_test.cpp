@@ -96,7 +96,8 @@ TEST_F(DesktopProgram, ADriverNamedByTheUserWinsAndItsScreenshotIsACompressedPng
 // played with, so the replay plays the same balloons to the same dump; --seed N is kept.
 TEST_F(DesktopProgram, EachLaunchSeedsFromTheClockAndItsRecordingKeepsTheSeed) {
     const fs::path script = dir / "script.txt";
-    std::ofstream(script) << "load Game\nseconds 4\ntap-tag Enemy\nseconds 2\n";
+    // A tap at a point, not on a balloon: a seed from the clock may have none up yet.
+    std::ofstream(script) << "load Game\nseconds 4\ntap-at 0 -2\nseconds 2\n";
     auto record = [&](const std::string& name, const std::string& seed) {
         const fs::path recording = dir / (name + ".txt");
         const Outcome o = run("SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software",
