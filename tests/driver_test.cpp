@@ -20,11 +20,11 @@
 
 #include "app/script/Driver.hpp"
 #include "app/script/Dump.hpp"
+#include "fixtures/FixtureScenes.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
-#include "scenes/FixtureScenes.hpp"
 #include "scenes/Scenes.hpp"
 
 extern char** environ;
