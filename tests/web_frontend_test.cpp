@@ -238,15 +238,21 @@ TEST(PictureCache, SizesComeInStepsOfAboutATenthAndNeverSmallerThanAsked) {
 TEST(PictureCache, APictureIsMadeOnceATintIsDrawnInAndWhatIsNotDrawnIsLetGo) {
     RecordingCanvas canvas;
     PictureCache pictures(canvas);
+    // Each picture in a frame of its own, so that each is made whole at once however long a
+    // slow build takes over the first.
+    pictures.newFrame();
     const auto plain = pictures.get("balloon_red", 60, 80, {255, 255, 255, 255});
     EXPECT_EQ(pictures.get("balloon_red", 60, 80, {255, 255, 255, 128}), plain)
         << "the alpha is the drawing's";
+    pictures.newFrame();
     const auto dark = pictures.get("balloon_red", 60, 80, {128, 128, 128, 255});
     EXPECT_NE(dark, plain);
     EXPECT_EQ(canvas.kept.size(), 2u);
     const Picture& a = canvas.kept[plain];
     const Picture& b = canvas.kept[dark];
-    const Rgba lit = a.at(30, 30), shaded = b.at(30, 30);
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    const Rgba lit = a.at(a.width / 2, a.height / 2), shaded = b.at(b.width / 2, b.height / 2);
     EXPECT_NEAR(shaded.r, lit.r * 128 / 255, 1);
     EXPECT_EQ(shaded.a, lit.a);
 
@@ -398,7 +404,16 @@ TEST(WebFrontend, AnUnchangingScreenIsNotDrawnAgainUnlessTheCanvasChanges) {
         for (const double end = now + seconds; now < end;) frontend.animationFrame(now += 1 / 60.0);
         return canvas.frames - before;
     };
+    // Seconds of frames until one passes with no drawing: the pictures are spread over frames
+    // by a budget of real time, so a slower build takes more of them to finish.
+    const auto settle = [&] {
+        for (int i = 0; i < 60; ++i) {
+            if (play(1) == 0) return true;
+        }
+        return false;
+    };
     EXPECT_GE(play(3), 1) << "the title is drawn (again as its rough pictures are finished)";
+    ASSERT_TRUE(settle()) << "the title comes to rest once its pictures are finished";
     EXPECT_EQ(play(2), 0) << "standing still, it is not drawn again";
     EXPECT_FALSE(frontend.animationFrame(now += 1 / 60.0));
     struct Change {
@@ -413,6 +428,7 @@ TEST(WebFrontend, AnUnchangingScreenIsNotDrawnAgainUnlessTheCanvasChanges) {
     for (const Change& change : changes) {
         change.make();
         EXPECT_GE(play(2), 1) << change.what << " is drawn again";
+        EXPECT_TRUE(settle()) << "and then left alone: " << change.what;
         EXPECT_EQ(play(1), 0) << "and then left alone: " << change.what;
     }
 }
