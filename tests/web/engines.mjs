@@ -56,7 +56,10 @@ async function startXvfb() {
     xvfb.once("exit", (code) => failed(new Error(`Xvfb ended (${code}): ${stderr}`)));
     xvfb.once("error", failed);
   });
-  return { display, stop: () => xvfb.kill() };
+  // Not left running when the test process ends early.
+  const stop = () => xvfb.kill();
+  process.once("exit", stop);
+  return { display, stop };
 }
 
 async function freePort() {
@@ -169,6 +172,7 @@ async function startWebKit() {
       env: { ...process.env, DISPLAY: xvfb.display, WEBKIT_DISABLE_DMABUF_RENDERER: "1" },
       stdio: "ignore",
     });
+    process.once("exit", () => driver.kill());
     server = `http://127.0.0.1:${port}`;
     await waitUntil(() => fetch(`${server}/status`).then((r) => r.ok, () => false), "WebKitWebDriver");
   };
@@ -188,8 +192,10 @@ async function startWebKit() {
   const newSession = async () => {
     for (let attempt = 1; ; ++attempt) {
       const built = new Builder().usingServer(server).withCapabilities(capabilities).build();
-      const late = new Promise((done) => setTimeout(done, 30000, null));
+      let timer;
+      const late = new Promise((done) => { timer = setTimeout(done, 30000, null); });
       const session = await Promise.race([built, late]);
+      clearTimeout(timer);
       if (session) return session;
       built.then((s) => s.quit(), () => {});
       if (attempt === 3) throw new Error("WebKitWebDriver started no browser, three times over");
@@ -232,7 +238,26 @@ async function startWebKit() {
           .press().release().perform(),
         pressTogether: null,
         resize: fitWindow,
-        screenshot: async () => Buffer.from(await session.takeScreenshot(), "base64"),
+        // WebKit's screenshot waits for the page's next painting, and a page resting on a
+        // still screen paints nothing: a speck that changes every frame, and shows nothing,
+        // has it paint while the screenshot waits.
+        async screenshot() {
+          await run(() => {
+            const speck = document.body.appendChild(document.createElement("div"));
+            speck.style.cssText = "position: fixed; left: 0; top: 0; width: 1px; height: 1px; pointer-events: none";
+            window.screenshotSpeck = speck;
+            (function change(n) {
+              if (!speck.isConnected) return;
+              speck.style.background = `rgba(0, 0, ${n % 2}, 0)`;
+              requestAnimationFrame(() => change(n + 1));
+            })(0);
+          });
+          try {
+            return Buffer.from(await session.takeScreenshot(), "base64");
+          } finally {
+            await run(() => window.screenshotSpeck.remove());
+          }
+        },
         async errors() {
           return [...errors, ...(await session.executeScript("return window.pageErrors || []"))];
         },

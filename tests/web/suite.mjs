@@ -28,9 +28,6 @@ const kCannot = {
   webkit: {
     touch: "WebKitGTK's WebDriver has no touch emulation: its one mouse pointer presses one place at a time",
     portrait: "WebKitGTK has no touch emulation, and the page asks only a phone (a coarse pointer) to turn",
-    // An open fault, not a limit of the engine: the same steps pass in a script of their own.
-    hidden: "in this suite WebKitGTK's WebDriver session stops answering once the page is told it is hidden (since the page rests on still screens); the same steps pass alone",
-    back: "in this suite WebKitGTK's WebDriver session stops answering at a back in the page's history (since the page rests on still screens), an open fault",
   },
 };
 
@@ -293,7 +290,7 @@ export function playIn(engine) {
       await done(tab);
     });
 
-    play(`a hidden tab pauses a running level, and coming back resumes nothing by itself`, { skip: cannot(engine, "hidden") }, async () => {
+    play(`a hidden tab pauses a running level, and coming back resumes nothing by itself`, async () => {
       const tab = await openLevel1(await newTab(), server);
       await frames(tab, 5);
       assert.equal((await dump(tab)).components.Spawner.gameState, true);
@@ -347,7 +344,7 @@ export function playIn(engine) {
       await done(tab);
     });
 
-    play(`the back gesture reaches the game: in a level it asks before quitting`, { skip: cannot(engine, "back") }, async () => {
+    play(`the back gesture reaches the game: in a level it asks before quitting`, async () => {
       const tab = await openLevel1(await newTab(), server);
       await tab.back();
       await waitFor(tab, () => page.command("dump").printed[0].components.MenuManager.PnlGameClose.inHierarchy,
@@ -359,7 +356,7 @@ export function playIn(engine) {
 
     // On the main menu back closes what is open, then asks before quitting, and a back while
     // that question is open leaves the page for the one before it.
-    play(`on the main menu a back while the quit question is open leaves the page`, { skip: cannot(engine, "back") }, async () => {
+    play(`on the main menu a back while the quit question is open leaves the page`, async () => {
       const tab = await newTab();
       // A page every engine shows as a page (Firefox offers a manifest for download instead).
       const before = `${server.url}icons/icon-192.png`;
