@@ -16,7 +16,7 @@
 
 import { startEngine } from "../../tests/web/engines.mjs";
 import { balloonsInView, command, dump, openGame, phone, placeOf, startServer } from "../../tests/web/phone.mjs";
-import { idle, probed, watch } from "./probe.mjs";
+import { idle, probed, settled, watch } from "./probe.mjs";
 
 const seconds = Number(process.argv[2] || 12);
 const parts = new Set(process.argv.length > 3 ? process.argv.slice(3) : ["first", "slow", "idle", "pops", "level63"]);
@@ -120,26 +120,27 @@ async function unchangingScreens() {
       g.fillStyle = sky; g.fillRect(0, 0, c.width, c.height);
     </script></body>`);
   await new Promise((done) => setTimeout(done, 1000));
-  const still = await idle(page);
+  const still = await idle(page, 4);
   await page.close();
 
   const game = await openGame(await context.newPage(), served, { options });
-  await new Promise((done) => setTimeout(done, 2000));  // its pictures are all made
-  const report = (name, { taskMs, draws }) =>
-    console.log(`  ${name}: ${draws.toFixed(0)} drawings a second, main thread ` +
-                `${taskMs.toFixed(0)} ms a second (${(taskMs / still.taskMs).toFixed(2)}x the static page's)`);
-  console.log(`unchanging screens (a static page of the same size: ${still.taskMs.toFixed(0)} ms a second):`);
-  await new Promise((done) => setTimeout(done, 1000));
-  report("title", await idle(game));
+  // Each screen is measured once it has stopped changing: its pictures all made, the turning
+  // phone come to rest.
+  const report = async (name) => {
+    const ms = await settled(game);
+    const { taskMs, draws } = await idle(game, 4);
+    console.log(`  ${name} (at rest ${(ms / 1000).toFixed(1)} s after it opened): ${draws.toFixed(0)} drawings a second, ` +
+                `main thread ${taskMs.toFixed(1)} ms a second (${(taskMs / still.taskMs).toFixed(2)}x the static page's)`);
+  };
+  console.log(`unchanging screens (a static page of the same size: ${still.taskMs.toFixed(1)} ms a second):`);
+  await report("title");
   await game.setViewportSize({ width: phone.viewport.height, height: phone.viewport.width });
-  await new Promise((done) => setTimeout(done, 500));
-  report('"Turn your phone"', await idle(game));
+  await report('"Turn your phone"');
   await game.setViewportSize(phone.viewport);
   await command(game, "load Game");
   await command(game, "frames 30");
   await command(game, "click Pause");
-  await new Promise((done) => setTimeout(done, 1000));
-  report("paused level", await idle(game));
+  await report("paused level");
   await context.close();
 }
 

@@ -76,3 +76,20 @@ export async function idle(page, seconds = 2) {
   await cdp.detach();
   return { taskMs: ((t1 - t0) * 1000) / seconds, draws: (d1 - d0) / seconds };
 }
+
+// Waits until the page has made no drawing for a second and runs no animation of its own (its
+// CSS), `limit` ms at most: the screen no longer changes. The ms from the call to its last change.
+export async function settled(page, limit = 15000) {
+  const start = await page.evaluate(() => performance.now());
+  const rest = await page.waitForFunction((since) => {
+    const now = performance.now();
+    const watch = window.settling ?? (window.settling = { movedAt: since });
+    if (document.getAnimations().some((a) => a.playState === "running")) watch.movedAt = now;
+    const draws = window.probe ? window.probe.draws : [];
+    const changedAt = Math.max(watch.movedAt, draws.length ? draws[draws.length - 1] : since);
+    if (now - changedAt < 1000) return null;
+    delete window.settling;
+    return { ms: changedAt - since };
+  }, start, { timeout: limit, polling: 100 });
+  return (await rest.jsonValue()).ms;
+}

@@ -286,11 +286,11 @@ const page = (() => {
 
   // The game draws only what changed. Once its screen has stood still for half a second the
   // page stops asking for animation frames (each one has the browser make a frame) and steps
-  // the game on a timer twice a second instead, every frame owed at once, so it keeps its pace;
-  // a drawing, a touch, a resize or the page coming back into sight brings the animation frames
-  // back.
+  // the game on a timer once a second instead, every frame owed at once, so it keeps its pace
+  // (what a timer of the game shows, a banner say, comes at most a second late); a drawing, a
+  // touch, a resize or the page coming back into sight brings the animation frames back.
   const kStillFrames = 30;
-  const kStillStepMs = 500;
+  const kStillStepMs = 1000;
   let stillFrames = 0;
   let stillTimer = 0;
 
