@@ -8,6 +8,7 @@
 
 import { spawn } from "node:child_process";
 import { createServer } from "node:net";
+import { constants } from "node:os";
 
 import { chromium, devices } from "playwright-core";
 import puppeteer from "puppeteer-core";
@@ -26,6 +27,12 @@ export function enginesWanted() {
 
 export const phone = { ...devices["Pixel 5 landscape"], deviceScaleFactor: 3 };
 export const kWindow = { width: 844, height: 390 };
+
+// A run stopped by a signal ends as by an exit, so that the X servers and drivers it started
+// (ended on exit) do not outlive it.
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+  process.once(signal, () => process.exit(128 + constants.signals[signal]));
+}
 
 // A bounded wait on what a page shows: long enough for a machine loaded by other builds.
 export const kWait = 60000;
