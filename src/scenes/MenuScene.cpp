@@ -216,11 +216,11 @@ ShopPage shopPage(Scene& s, GameObject& shop, int number, const std::string& ite
     }
     // "You have 12" centred as one line: the words end and the count begins where a
     // two-digit count puts the middle of the whole line on the middle of the box.
-    caption(s, item + " owned title", "You have", {{917, 892}, {240, 60}}, 44, p,
+    caption(s, item + " owned title", "You have", {{917, 870}, {240, 60}}, 44, p,
             Label::Align::Right);
     // The first-run count, until the wallet shows the stored one.
     Label& owned =
-        caption(s, item + " owned", "1", {{1151, 892}, {200, 60}}, 44, p, Label::Align::Left);
+        caption(s, item + " owned", "1", {{1151, 870}, {200, 60}}, 44, p, Label::Align::Left);
     return {&p, &owned};
 }
 
@@ -316,9 +316,9 @@ void buildInventory(Scene& s, MainMenuManager& menu, MenuAnswers& answers) {
 // presses go through it to what lies below.
 
 void buildAnswer(Scene& s, MenuAnswers& answers) {
-    GameObject& strip = kit::panel(s, "Answer", {{960, 948}, {1500, 84}}, "panel");
+    GameObject& strip = kit::panel(s, "Answer", {{960, 952}, {1500, 76}}, "panel");
     strip.get<Image>()->blocksTaps = false;
-    Label& text = caption(s, "Answer text", "", {{960, 945}, {1460, 70}}, 46, strip);
+    Label& text = caption(s, "Answer text", "", {{960, 950}, {1460, 64}}, 46, strip);
     text.colour = {255, 226, 120, 255};
     answers.answer = &strip;
     answers.answerText = &text;
