@@ -30,6 +30,19 @@
 namespace skypop {
 namespace {
 
+class Respawner;
+// The game's classes and the churn's respawner.
+using ChurnClasses = ClassList<GameClasses, Respawner>;
+
+}  // namespace
+
+template <class T>
+requires ChurnClasses::holds<T>
+struct EnrolledIn<T> : ChurnClasses {
+};
+
+namespace {
+
 constexpr float kBottom = -8.5f;  // where the level spawners put their balloons
 constexpr float kTop = 8.0f;      // just below the top wall
 
@@ -41,9 +54,11 @@ const ClipBank& sharedClips() {
 // The "Game" scene on a store that plays `level` with `maxLevel` unlocked; not yet loaded.
 struct GameRun : Headless {
     GameRun(std::int32_t level, std::int32_t maxLevel)
-        : Headless(SceneRegistry().add("Menu", 0, [](Scene&) {}).add("Game", 1, buildGameScene),
+        : Headless(SceneRegistry()
+                       .classes(Classes(gameClasses(), ChurnClasses{}))
+                       .add("Menu", 0, [](Scene&) {})
+                       .add("Game", 1, buildGameScene),
                    sharedClips()) {
-        enrollGameClasses();
         prefs.setInt("Coin", 0);  // not a first run: the wallet keeps the levels below
         prefs.setInt("CurrentLevel", level);
         prefs.setInt("MaxLevel", maxLevel);

@@ -9,6 +9,21 @@
 namespace skypop {
 namespace {
 
+class RunFlag;
+class Riser;
+class TopWall;
+// The classes of the "rise" scene.
+using RiseClasses = ClassList<EngineClasses, RunFlag, Riser, TopWall>;
+
+}  // namespace
+
+template <class T>
+requires RiseClasses::holds<T>
+struct EnrolledIn<T> : RiseClasses {
+};
+
+namespace {
+
 class RunFlag : public Behaviour<RunFlag> {
 public:
     static constexpr const char* kClassName = "RunFlag";
@@ -54,7 +69,7 @@ void BM_RiseFrame(benchmark::State& state) {
             b.add<Riser>();
         }
     };
-    Headless game(SceneRegistry().add("Rise", 0, build));
+    Headless game(SceneRegistry().classes(Classes(RiseClasses{})).add("Rise", 0, build));
     game.open("Rise");
     Engine& engine = game.engine;
     for (auto _ : state) engine.step();

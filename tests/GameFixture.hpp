@@ -16,6 +16,7 @@
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "scenes/EndlessScene.hpp"
+#include "scenes/GameClasses.hpp"
 #include "scenes/GameScene.hpp"
 #include "scenes/Scenes.hpp"
 
@@ -59,15 +60,18 @@ struct SceneFixture : Headless {
 
 // A button's binding resolves as the engine resolves it on a click.
 inline bool bindingResolves(const std::string& binding) {
-    return resolveBinding(binding).has_value();
+    return resolveBinding(gameClasses(), binding).has_value();
 }
 
 struct Game : SceneFixture {
     explicit Game(SceneBuilder build = buildGameScene, EngineOptions options = {})
         : Game("Game", std::move(build), options) {}
-    // The scene under its own name and build index ("Game" 1, "Endless-Scene" 2).
-    Game(const std::string& name, SceneBuilder build, EngineOptions options)
+    // The scene under its own name and build index ("Game" 1, "Endless-Scene" 2), built of
+    // `classes`.
+    Game(const std::string& name, SceneBuilder build, EngineOptions options,
+         Classes classes = gameClasses())
         : SceneFixture(SceneRegistry()
+                           .classes(std::move(classes))
                            .add("Menu", 0, emptyScene)
                            .add(name, name == "Endless-Scene" ? 2 : 1, std::move(build)),
                        options),

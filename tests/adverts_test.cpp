@@ -40,15 +40,30 @@
 namespace skypop {
 namespace {
 
+class VictoryProbe;
+// The game's classes and the victory panel's probe.
+using ProbedGameClasses = ClassList<GameClasses, VictoryProbe>;
+
+}  // namespace
+
+template <class T>
+requires ProbedGameClasses::holds<T>
+struct EnrolledIn<T> : ProbedGameClasses {
+};
+
+namespace {
+
 using namespace std::chrono_literals;
 using AdsJson = nlohmann::json;
 
 // A fixture scene "Fixture" beside an empty "Idle", on a headless engine.
 struct Adverts : Headless {
     explicit Adverts(SceneBuilder build, EngineOptions options = {})
-        : Headless(
-              SceneRegistry().add("Idle", 0, [](Scene&) {}).add("Fixture", 1, std::move(build)), {},
-              options) {}
+        : Headless(SceneRegistry()
+                       .classes(gameClasses())
+                       .add("Idle", 0, [](Scene&) {})
+                       .add("Fixture", 1, std::move(build)),
+                   {}, options) {}
 
     // One frame whose game time is `t`.
     void frameAt(double t) {
@@ -64,7 +79,7 @@ struct Adverts : Headless {
     AdsJson adsDump() { return ads().dump(); }
     // A bound field of the scene's single `cls`, as the dump shows it.
     Json field(const char* cls, const char* name) {
-        const ClassInfo* info = ClassDB::byName(cls);
+        const ClassInfo* info = engine.classes().byName(cls);
         const Component* c = info ? scene().find(*info) : nullptr;
         return c ? info->field(name)->dump(*c) : Json();
     }
@@ -313,12 +328,15 @@ public:
 // "Game" with the probe on its victory panel, at level `level` with it the highest unlocked.
 struct LevelWithProbe : Game {
     explicit LevelWithProbe(std::int32_t level)
-        : Game([](Scene& s) {
-              buildGameScene(s);
-              for (GameObject* o : s.objects()) {
-                  if (o->name() == "Pnlvictorius") o->add<VictoryProbe>();
-              }
-          }) {
+        : Game(
+              "Game",
+              [](Scene& s) {
+                  buildGameScene(s);
+                  for (GameObject* o : s.objects()) {
+                      if (o->name() == "Pnlvictorius") o->add<VictoryProbe>();
+                  }
+              },
+              {}, Classes(gameClasses(), ProbedGameClasses{})) {
         storeLevel(*this, 0, level, level);
         load();
     }
@@ -818,6 +836,7 @@ TEST(RewardedVideo, EventsFromOtherThreadsReachTheHandlersOnTheMainThreadInOrder
 struct Menu : SceneFixture {
     explicit Menu(std::int32_t credits)
         : SceneFixture(SceneRegistry()
+                           .classes(gameClasses())
                            .add("Menu", 0, buildMenuScene)
                            .add("Game", 1, emptyScene)
                            .add("Endless-Scene", 2, emptyScene),

@@ -39,8 +39,8 @@ constexpr float kPauseX = -9.5f;
 constexpr float kPauseY = 5.875f;
 
 SceneRegistry fixtureScenes() {
-    enrollFixtureClasses();
     SceneRegistry scenes;
+    scenes.classes(fixtureClasses());
     scenes.add("Menu", 0, buildMenuFixture);
     scenes.add("Game", 1, buildPlayFixture);
     scenes.add("Endless-Scene", 2, buildPlayFixture);
@@ -673,7 +673,6 @@ TEST(Scenes, AreRegisteredByNameAndBuildIndex) {
 }
 
 TEST(FixtureScenes, EveryButtonNamesAnOperationThatExists) {
-    enrollFixtureClasses();
     for (const SceneBuilder& build :
          {SceneBuilder(buildMenuFixture), SceneBuilder(buildPlayFixture)}) {
         Session s;
@@ -685,7 +684,7 @@ TEST(FixtureScenes, EveryButtonNamesAnOperationThatExists) {
             for (const std::string& binding : b->onClick) {
                 const auto dot = binding.find('.');
                 const auto space = binding.find(' ');
-                const ClassInfo* cls = ClassDB::byName(binding.substr(0, dot));
+                const ClassInfo* cls = s.engine.classes().byName(binding.substr(0, dot));
                 ASSERT_NE(cls, nullptr) << binding;
                 const MethodInfo* m = cls->method(binding.substr(dot + 1, space - dot - 1));
                 ASSERT_NE(m, nullptr) << binding;

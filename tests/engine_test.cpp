@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,36 @@
 #include "platform/Platform.hpp"
 
 namespace skypop {
+namespace {
+
+class Keeper;
+class Probe;
+class Tappable;
+class Poppable;
+template <char Kind>
+class Stepper;
+class Ticker;
+class NamedTicker;
+class Entering;
+template <int N>
+class Numbered;
+class Marker;
+
+// More classes than a scene once could hold.
+constexpr int kNumbered = 300;
+template <int... N>
+ClassList<EngineClasses, Keeper, Probe, Tappable, Poppable, Stepper<'A'>, Stepper<'B'>, Ticker,
+          NamedTicker, Entering, Marker, Numbered<N>...>
+    sandboxClasses(std::integer_sequence<int, N...>);
+using SandboxClasses = decltype(sandboxClasses(std::make_integer_sequence<int, kNumbered>{}));
+
+}  // namespace
+
+template <class T>
+requires SandboxClasses::holds<T>
+struct EnrolledIn<T> : SandboxClasses {
+};
+
 namespace {
 
 std::vector<std::string> journal;  // what the probes saw, in order
@@ -131,6 +162,7 @@ struct Sandbox : Headless {
     explicit Sandbox(
         Build first, Build second = [](Scene&) {})
         : Headless(SceneRegistry()
+                       .classes(Classes(SandboxClasses{}))
                        .add("First", 0, std::move(first))
                        .add("Second", 1, std::move(second))) {
         journal.clear();
@@ -559,14 +591,14 @@ TEST(Engine, BindingsResolveThroughTheBindHook) {
     for (const char* bad : {"Probe.Nope", "Nobody.Ping", "Probe.Ping 3", "ProbePing", ""}) {
         EXPECT_FALSE(w.engine.runBinding(bad)) << bad;
     }
-    const ClassInfo& info = ClassDB::of<Probe>();
+    const ClassInfo& info = classOf<Probe>();
     Component& c = *w.scene().find<Probe>();
     EXPECT_EQ(info.field("label")->set(c, "renamed"), std::nullopt);
     EXPECT_EQ(info.field("label")->dump(c), "renamed");
     EXPECT_NE(info.field("target")->set(c, "x"), std::nullopt) << "references are the scene's";
     EXPECT_EQ(info.field("target")->dump(c), nullptr);
     EXPECT_TRUE(info.hasTap && info.hasContact && info.hasUpdate);
-    EXPECT_FALSE(ClassDB::of<Keeper>().hasUpdate);
+    EXPECT_FALSE(classOf<Keeper>().hasUpdate);
 }
 
 TEST(Engine, EventsDescribeWhatTheyHappenedToAndLastOneFrame) {
@@ -618,8 +650,8 @@ TEST(Engine, ApplicationEventsReachEveryLiveHandlerWithTheNextFramesInput) {
     EXPECT_EQ(journal,
               (std::vector<std::string>{"first: focus lost", "second: focus lost", "first: back",
                                         "second: back", "leaving: destroy"}));
-    EXPECT_TRUE(ClassDB::of<Probe>().hasAppEvent);
-    EXPECT_FALSE(ClassDB::of<Keeper>().hasAppEvent);
+    EXPECT_TRUE(classOf<Probe>().hasAppEvent);
+    EXPECT_FALSE(classOf<Keeper>().hasAppEvent);
 }
 
 // Enough objects come and go that the scene sweeps its lists and gives their places again.
@@ -748,22 +780,74 @@ public:
 };
 
 TEST(Engine, AnyNumberOfClassesRegisterAndAreLookedUpInOneScene) {
-    constexpr int kClasses = 300;
     std::vector<Component*> added;
     Sandbox w([&](Scene& s) {
         GameObject& o = s.create("many");
         [&]<int... I>(std::integer_sequence<int, I...>) {
             (added.push_back(&o.add<Numbered<I>>()), ...);
         }
-        (std::make_integer_sequence<int, kClasses>{});
+        (std::make_integer_sequence<int, kNumbered>{});
     });
     std::vector<Component*> found;
     [&]<int... I>(std::integer_sequence<int, I...>) {
         (found.push_back(w.scene().find<Numbered<I>>()), ...);
     }
-    (std::make_integer_sequence<int, kClasses>{});
+    (std::make_integer_sequence<int, kNumbered>{});
     EXPECT_EQ(found, added);
-    EXPECT_EQ(ClassDB::byName("N299"), &ClassDB::of<Numbered<299>>());
+    EXPECT_EQ(w.engine.classes().byName("N299"), &classOf<Numbered<299>>());
+}
+
+// Enrolled beside the sandbox's classes, by a list of its own, so it has the id of Keeper.
+class Stranger : public Behaviour<Stranger> {
+public:
+    static constexpr const char* kClassName = "Stranger";
+    static void bind(Binder<Stranger>&) {}
+};
+// Named as one of the sandbox's classes.
+class Twin : public Behaviour<Twin> {
+public:
+    static constexpr const char* kClassName = "Probe";
+    static void bind(Binder<Twin>&) {}
+};
+using StrangerClasses = ClassList<EngineClasses, Stranger>;
+using TwinClasses = ClassList<SandboxClasses, Twin>;
+
+}  // namespace
+
+template <class T>
+requires StrangerClasses::holds<T>
+struct EnrolledIn<T> : StrangerClasses {
+};
+template <class T>
+requires TwinClasses::holds<T>
+struct EnrolledIn<T> : TwinClasses {
+};
+
+namespace {
+
+TEST(Engine, AClassOutsideTheScenesClassesIsRefusedRatherThanTakenForAnother) {
+    static_assert(idOf<Stranger>() == idOf<Keeper>());
+    Sandbox w([](Scene& s) { s.create("keeper").add<Keeper>(); });
+    Scene& s = w.scene();
+    EXPECT_THROW(s.create("stranger").add<Stranger>(), std::logic_error);
+    EXPECT_EQ(s.find<Keeper>(), s.findByName("keeper")->get<Keeper>());
+    EXPECT_EQ(s.findByName("stranger")->get<Stranger>(), nullptr);
+
+    Headless plain(SceneRegistry().add("Plain", 0, [](Scene&) {}));
+    plain.open("Plain");
+    EXPECT_THROW(plain.scene().create("probe").add<Probe>(), std::logic_error)
+        << "a registry holds the engine's classes alone until it is given others";
+    EXPECT_NO_THROW(plain.scene().create("label").add<Label>());
+}
+
+TEST(Engine, ClassesEnrollOnTheListTheirsSitsOnAndUnderNamesOfTheirOwn) {
+    EXPECT_THROW(Classes(TwinClasses{}), std::logic_error) << "two classes named Probe";
+    EXPECT_THROW(Classes(engineClasses(), TwinClasses{}), std::logic_error)
+        << "its list sits on the sandbox's, not the engine's";
+    const Classes strangers(engineClasses(), StrangerClasses{});
+    EXPECT_EQ(strangers.byName("Stranger"), &classOf<Stranger>());
+    EXPECT_EQ(strangers.byName("Collider"), &classOf<Collider>());
+    EXPECT_EQ(strangers.byName("Keeper"), nullptr);
 }
 
 TEST(Engine, ContactsAndTapsFollowTheCollidersThatStayWhenManyGo) {

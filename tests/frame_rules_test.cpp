@@ -22,6 +22,22 @@
 namespace skypop {
 namespace {
 
+class Fragile;
+class Chain;
+class Clock;
+class Writer;
+// The classes of these tests' scenes.
+using FrameRulesClasses = ClassList<EngineClasses, Fragile, Chain, Clock, Writer>;
+
+}  // namespace
+
+template <class T>
+requires FrameRulesClasses::holds<T>
+struct EnrolledIn<T> : FrameRulesClasses {
+};
+
+namespace {
+
 namespace fs = std::filesystem;
 
 // Goes when tapped and counts the taps it received.
@@ -70,7 +86,7 @@ public:
 
 TEST(FrameRules, AnObjectTappedTwiceInOneFrameTakesOneTap) {
     int taps = 0;
-    Headless h(SceneRegistry().add("World", 0, [&](Scene& s) {
+    Headless h(SceneRegistry().classes(Classes(FrameRulesClasses{})).add("World", 0, [&](Scene& s) {
         auto& f = s.create("target").add<Fragile>();
         f.taps = &taps;
         f.object().add<Collider>().circle(1);
@@ -111,7 +127,9 @@ TEST(FrameRules, TheStoreCommitsAtTheEndOfTheFrameThatWroteIt) {
     const fs::path file = folder.path() / "prefs.sqlite";
     {
         const SceneRegistry scenes =
-            SceneRegistry().add("World", 0, [](Scene& s) { s.create("w").add<Writer>(); });
+            SceneRegistry().classes(Classes(FrameRulesClasses{})).add("World", 0, [](Scene& s) {
+                s.create("w").add<Writer>();
+            });
         SqlitePrefStore store(file);
         RecordingAudioDevice audio{ClipBank{}};
         Engine engine(scenes, store, audio);
@@ -126,7 +144,7 @@ TEST(FrameRules, TheStoreCommitsAtTheEndOfTheFrameThatWroteIt) {
 
 TEST(FrameRules, DestructionsCausedByDestroyHandlersFinishInTheSameFrame) {
     std::vector<std::string> gone;
-    Headless h(SceneRegistry().add("World", 0, [&](Scene& s) {
+    Headless h(SceneRegistry().classes(Classes(FrameRulesClasses{})).add("World", 0, [&](Scene& s) {
         auto& first = s.create("first").add<Chain>();
         auto& second = s.create("second").add<Chain>();
         auto& third = s.create("third").add<Chain>();
@@ -144,12 +162,13 @@ TEST(FrameRules, DestructionsCausedByDestroyHandlersFinishInTheSameFrame) {
 TEST(FrameRules, ATimerWhoseOwnerIsDestroyedInTheFrameDoesNotTick) {
     struct Run {
         int ticks = 0, taps = 0;
-        Headless h{SceneRegistry().add("World", 0, [this](Scene& s) {
-            GameObject& o = s.create("clock");
-            o.add<Clock>().ticks = &ticks;
-            o.add<Fragile>().taps = &taps;
-            o.add<Collider>().circle(1);
-        })};
+        Headless h{
+            SceneRegistry().classes(Classes(FrameRulesClasses{})).add("World", 0, [this](Scene& s) {
+                GameObject& o = s.create("clock");
+                o.add<Clock>().ticks = &ticks;
+                o.add<Fragile>().taps = &taps;
+                o.add<Collider>().circle(1);
+            })};
         Run() {
             h.open("World");
             while (ticks == 0) h.step();

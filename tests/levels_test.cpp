@@ -13,13 +13,14 @@
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
+#include "scenes/GameClasses.hpp"
 
 namespace skypop {
 namespace {
 
 // One engine on a fresh in-memory store, playing one scene.
 struct Game : Headless {
-    Game() : Headless(SceneRegistry()) {}
+    Game() : Headless(SceneRegistry().classes(gameClasses())) {}
     void open(SceneBuilder build) {
         scenes.add("Fixture", 0, std::move(build));
         Headless::open("Fixture");

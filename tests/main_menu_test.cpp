@@ -24,6 +24,7 @@ namespace {
 struct MainMenu : SceneFixture {
     explicit MainMenu(EngineOptions options = {})
         : SceneFixture(SceneRegistry()
+                           .classes(gameClasses())
                            .add("Menu", 0, buildMenuScene)
                            .add("Game", 1, emptyScene)
                            .add("Endless-Scene", 2, emptyScene),

@@ -13,6 +13,7 @@
 #include "progress/GameManager.hpp"
 #include "progress/Keys.hpp"
 #include "progress/SaveLoad.hpp"
+#include "scenes/GameClasses.hpp"
 
 namespace skypop {
 namespace {
@@ -36,7 +37,7 @@ void buildWalletScene(Scene& s) {
 
 struct Wallet : Headless {
     explicit Wallet(SceneBuilder build = buildWalletScene)
-        : Headless(SceneRegistry().add("Fixture", 0, std::move(build))) {}
+        : Headless(SceneRegistry().classes(gameClasses()).add("Fixture", 0, std::move(build))) {}
     void open() { Headless::open("Fixture"); }
     // Opens the scene on a store already past its first run, holding these values.
     void openWith(std::int32_t coins, std::int32_t bombs = 1, std::int32_t thunders = 1) {

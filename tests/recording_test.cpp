@@ -32,10 +32,24 @@
 #include "platform/Headless.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PrefStore.hpp"
+#include "scenes/GameClasses.hpp"
 #include "scenes/Scenes.hpp"
 #include "view/Presentation.hpp"
 
 namespace skypop {
+namespace {
+
+class AdWatcher;
+// The game's classes and the advert watcher.
+using WatcherClasses = ClassList<GameClasses, AdWatcher>;
+
+}  // namespace
+
+template <class T>
+requires WatcherClasses::holds<T>
+struct EnrolledIn<T> : WatcherClasses {
+};
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -409,9 +423,10 @@ private:
 };
 
 SceneRegistry advertScenes() {
-    return SceneRegistry().add("Menu", 0, [](Scene&) {}).add("Adverts", 1, [](Scene& s) {
-        s.create("Watcher").add<AdWatcher>();
-    });
+    return SceneRegistry()
+        .classes(Classes(gameClasses(), WatcherClasses{}))
+        .add("Menu", 0, [](Scene&) {})
+        .add("Adverts", 1, [](Scene& s) { s.create("Watcher").add<AdWatcher>(); });
 }
 
 std::string stateOf(const Json& dump, int interstitial) {

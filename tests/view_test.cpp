@@ -24,6 +24,20 @@
 namespace skypop {
 namespace {
 
+class Goes;
+class Ear;
+// The classes of the stage's scene.
+using StageClasses = ClassList<EngineClasses, Goes, Ear>;
+
+}  // namespace
+
+template <class T>
+requires StageClasses::holds<T>
+struct EnrolledIn<T> : StageClasses {
+};
+
+namespace {
+
 std::vector<std::string> heard;  // what the scene's Ear was told, in order
 
 // Tapped, it goes the way its `kind` says and tells the front ends so.
@@ -79,7 +93,8 @@ void buildStage(Scene& s) {
 
 struct Stage : Headless {
     explicit Stage(EngineOptions options = {})
-        : Headless(SceneRegistry().add("Stage", 0, buildStage), {}, options) {
+        : Headless(SceneRegistry().classes(Classes(StageClasses{})).add("Stage", 0, buildStage), {},
+                   options) {
         heard.clear();
         open("Stage");
     }
@@ -523,7 +538,8 @@ protected:
 // While progress is not saved, a notice says why for as long as it lasts: along the bottom
 // edge, above a banner there, under a full-screen advert; it takes no presses.
 TEST(Presentation, WhileProgressIsNotSavedANoticeSaysWhy) {
-    const SceneRegistry scenes = SceneRegistry().add("Stage", 0, buildStage);
+    const SceneRegistry scenes =
+        SceneRegistry().classes(Classes(StageClasses{})).add("Stage", 0, buildStage);
     const ClipBank clips;
     RecordingAudioDevice audio(clips);
     StoreThatSays store;

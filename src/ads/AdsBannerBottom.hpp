@@ -3,6 +3,7 @@
 // time, 30 seconds after its start.
 
 #include "ads/BannerAdvert.hpp"
+#include "game/GameClasses.hpp"
 
 namespace skypop {
 

@@ -3,6 +3,7 @@
 // its current advert, whether or not one has loaded.
 
 #include "ads/InterstitialAdvert.hpp"
+#include "game/GameClasses.hpp"
 
 namespace skypop {
 

@@ -3,6 +3,7 @@
 // level table declares a victory (LevelsUp runs ShowInterstitial).
 
 #include "ads/InterstitialAdvert.hpp"
+#include "game/GameClasses.hpp"
 
 namespace skypop {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 #include "platform/Unshared.hpp"
 #include "platform/ads/AdTypes.hpp"

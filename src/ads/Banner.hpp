@@ -2,6 +2,7 @@
 // The banner along the top of the screen; it asks the SDK to show it as soon as it is made.
 
 #include "ads/BannerAdvert.hpp"
+#include "game/GameClasses.hpp"
 
 namespace skypop {
 

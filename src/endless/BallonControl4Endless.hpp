@@ -3,6 +3,7 @@
 // say. A pop counts nothing; it pays 5 coins only when the endless wall has given the balloon
 // the earn mark, and the balloon pays nothing when it goes any other way.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

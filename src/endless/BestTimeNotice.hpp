@@ -3,6 +3,7 @@
 // run began with, a line says so for a few seconds and the BEST badge turns gold. The badge
 // keeps the stored best as it was written at the start; nothing stored changes here.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

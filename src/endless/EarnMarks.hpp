@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

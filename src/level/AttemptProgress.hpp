@@ -2,6 +2,7 @@
 // The attempt's progress as a player reads it: pops so far of the pops needed, and the
 // escapes he can still afford. A display only; it decides nothing.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

@@ -2,6 +2,7 @@
 // A level balloon: it rises while play runs, counts a pop when tapped (and may drop pickups
 // and power-ups), and pays 5 coins whenever it goes while the highest unlocked level is played.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

@@ -1,6 +1,7 @@
 #pragma once
 // The wall along the bottom: it quietly removes balloons and coin pickups that reach it.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

@@ -4,6 +4,7 @@
 // only while the flag is set, its rhythm held while it is not (the endless scene's does; the
 // level scene's has none).
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

@@ -2,6 +2,7 @@
 // A control that opens and closes a collapsible container (the scene object named
 // "Container") by easing its vertical scale towards 1 or 0 a little every frame.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

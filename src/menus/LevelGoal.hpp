@@ -3,6 +3,7 @@
 // the attempt's progress for the first few seconds of play; hidden while play is paused (the
 // pause says so over the field) and gone once the attempt is over.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

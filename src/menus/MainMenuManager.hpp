@@ -4,6 +4,7 @@
 // the pages of the three lists. Which panel and page show is only which objects are active;
 // nothing is remembered and nothing is stored but the sound setting.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

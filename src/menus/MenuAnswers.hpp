@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

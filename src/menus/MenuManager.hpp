@@ -3,6 +3,7 @@
 // attempt, the way back to the main menu and the quit panel that asks before quitting; and
 // what the player does outside the field (focus lost, back).
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

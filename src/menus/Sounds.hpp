@@ -2,6 +2,7 @@
 // The scene's sound: the looping tune, the three effects and the sound setting. The stored
 // text "On" switches everything: exactly "On" is on, anything else (or nothing) is off.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

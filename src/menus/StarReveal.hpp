@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

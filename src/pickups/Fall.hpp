@@ -2,6 +2,7 @@
 // A dropped pickup hops up a little and falls while play runs, so one left alone drops out
 // through the bottom of the field instead of piling up; a pause holds it where it is.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

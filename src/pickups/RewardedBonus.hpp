@@ -2,6 +2,7 @@
 // The credit pickup: one video credit ("Rewarded") however it goes - tapped, taken by a wall
 // or a power-up, or torn down with its scene.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

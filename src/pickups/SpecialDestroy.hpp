@@ -2,6 +2,7 @@
 // A power-up effect (bomb or thunder): one second after it appears it clears every balloon
 // from the field, then goes itself. Game time runs on while paused, so it clears then too.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

@@ -1,6 +1,7 @@
 #pragma once
 // The coin pickup: tapped, it pays 25 coins and chimes, whether play runs or not.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

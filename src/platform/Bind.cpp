@@ -1,7 +1,9 @@
 #include "platform/Bind.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <map>
+#include <stdexcept>
 
 #include "platform/Audio.hpp"
 #include "platform/Collider.hpp"
@@ -11,29 +13,16 @@
 
 namespace skypop {
 
-namespace {
-std::map<std::string, const ClassInfo*, std::less<>>& registry() {
-    static std::map<std::string, const ClassInfo*, std::less<>> classes;
-    return classes;
-}
-}  // namespace
-
-void enrollEngineClasses() {
-    ClassDB::of<Collider>();
-    ClassDB::of<Layout>();
-    ClassDB::of<Label>();
-    ClassDB::of<Image>();
-    ClassDB::of<Button>();
-    ClassDB::of<SpriteRenderer>();
-    ClassDB::of<AudioSource>();
+Classes engineClasses() {
+    return Classes(EngineClasses{});
 }
 
-std::optional<Binding> resolveBinding(std::string_view text) {
+std::optional<Binding> resolveBinding(const Classes& classes, std::string_view text) {
     const auto dot = text.find('.');
     if (dot == std::string_view::npos) return std::nullopt;
     const auto space = text.find(' ', dot);
     Binding b;
-    b.cls = ClassDB::byName(text.substr(0, dot));
+    b.cls = classes.byName(text.substr(0, dot));
     b.method = b.cls ? b.cls->method(text.substr(dot + 1, space == std::string_view::npos
                                                               ? std::string_view::npos
                                                               : space - dot - 1))
@@ -55,21 +44,25 @@ const MethodInfo* ClassInfo::method(std::string_view wanted) const {
     return it == methods.end() ? nullptr : &*it;
 }
 
-const ClassInfo* ClassDB::byName(std::string_view name) {
-    auto it = registry().find(name);
-    return it == registry().end() ? nullptr : it->second;
+const ClassInfo* Classes::byName(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
-std::vector<const ClassInfo*> ClassDB::all() {
+std::vector<const ClassInfo*> Classes::all() const {
     std::vector<const ClassInfo*> out;
-    for (const auto& [name, info] : registry()) out.push_back(info);
+    for (const auto& [name, info] : byName_) out.push_back(info);
     return out;
 }
 
-std::uint32_t ClassDB::enroll(const ClassInfo* info) {
-    const auto id = static_cast<std::uint32_t>(registry().size());
-    registry().emplace(info->name, info);
-    return id;
+// The lists are enrolled from the bottom up, so each class takes the place its id names. A name
+// is one class's only, as the driver and the bindings name classes by it.
+void Classes::add(const ClassInfo& cls) {
+    assert(cls.id == byId_.size());
+    if (!byName_.emplace(cls.name, &cls).second) {
+        throw std::logic_error("two classes are named " + cls.name);
+    }
+    byId_.push_back(&cls);
 }
 
 namespace bound {

@@ -10,9 +10,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +26,7 @@
 
 namespace skypop {
 
+class Collider;
 class Label;
 class Button;
 class Image;
@@ -60,7 +63,7 @@ using EnterHook = std::function<void(World&, Component&)>;
 
 struct ClassInfo {
     std::string name;
-    std::uint32_t id = 0;  // given at registration, counting from 0
+    std::uint32_t id = 0;  // its place among the program's classes (ClassList)
     std::size_t size = 0;  // of an instance, for the pool it lives in
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
@@ -77,35 +80,107 @@ struct ClassInfo {
     const MethodInfo* method(std::string_view name) const;
 };
 
-// The classes of the program. A class is registered, and given the next id, by the first call
-// of of<T>(), which builds its description from its bind hook; the game's and the engine's
-// classes are registered up front by their enroll lists, so ids never follow the order in which
-// the compiler initialises statics. A description is not changed once registered.
-class ClassDB {
-public:
-    static const ClassInfo* byName(std::string_view name);
-    // By name.
-    static std::vector<const ClassInfo*> all();
+// ---- The program's classes
 
-    template <class T>
-    static const ClassInfo& of();
-    // A lookup every frame reads the id in one load. Until the class is registered it is
-    // kUnregistered, which no scene holds.
-    static constexpr std::uint32_t kUnregistered = UINT32_MAX;
-    template <class T>
-    static std::uint32_t idOf() {
-        return ids<T>;
-    }
+// A class's id: its place among the program's classes, fixed when the program is compiled.
+using ClassId = std::uint32_t;
 
-private:
-    static std::uint32_t enroll(const ClassInfo* info);
-    // Constant-initialised, so no order of static initialisation can read it before it is set.
-    template <class T>
-    static inline std::uint32_t ids = kUnregistered;
+// What lies below the engine's classes.
+struct NoClasses {
+    static constexpr ClassId kEnd = 0;
 };
 
-// Registers the engine's own component classes.
-void enrollEngineClasses();
+// An enroll list: the component classes of one layer of the program, which come after those of
+// the list below it. A class's id is its place: the engine's classes from 0, then the game's,
+// and so on up. Ids are thus given out in the open, when the program is compiled, and never
+// follow the order in which statics are initialised. The classes may be declared only.
+template <class Below, class... Ts>
+struct ClassList {
+    static constexpr ClassId kFirst = Below::kEnd;
+    static constexpr ClassId kEnd = kFirst + sizeof...(Ts);
+
+    template <class T>
+    static constexpr bool holds = (std::is_same_v<T, Ts> || ...);
+
+    template <class T>
+    requires holds<T>
+    static constexpr ClassId idOf() {
+        constexpr bool at[] = {std::is_same_v<T, Ts>...};
+        ClassId i = 0;
+        while (!at[i]) ++i;
+        return kFirst + i;
+    }
+};
+
+// The list that enrolls a class. The header of each list says so for its own classes, in one
+// line after the list:
+//     template <class T> requires GameClasses::holds<T> struct EnrolledIn<T> : GameClasses {};
+// A class that no list enrolls has no id: asking for one does not compile.
+template <class T>
+struct EnrolledIn;
+
+// The id of an enrolled class: a constant, so a lookup by class reads no id.
+template <class T>
+constexpr ClassId idOf() {
+    return EnrolledIn<T>::template idOf<T>();
+}
+
+// The engine's own classes.
+using EngineClasses =
+    ClassList<NoClasses, Collider, Layout, Label, Image, Button, SpriteRenderer, AudioSource>;
+template <class T>
+requires EngineClasses::holds<T>
+struct EnrolledIn<T> : EngineClasses {
+};
+
+template <class T>
+const ClassInfo& classOf();
+
+// The classes of a program, as a value: those of an enroll list and of every list below it,
+// by id and by name. A scene registry holds them; the engine that plays its scenes names
+// classes through them (the driver, button bindings, the dump), and its worlds take components
+// of these classes only, so that ids from lists that do not meet never share a world.
+class Classes {
+public:
+    // Describes every class of the lists, which must be complete here.
+    template <class List>
+    explicit Classes(List list) {
+        enroll(list);
+    }
+    // The classes of `below`, which are those of the list under `List`, and those of `List`,
+    // which alone need be complete here.
+    template <class Below, class... Ts>
+    Classes(Classes below, ClassList<Below, Ts...>) : Classes(std::move(below)) {
+        if (*list_ != typeid(Below)) {
+            throw std::logic_error("classes enrolled on the wrong list");
+        }
+        (add(classOf<Ts>()), ...);
+        list_ = &typeid(ClassList<Below, Ts...>);
+    }
+
+    const ClassInfo* byName(std::string_view name) const;
+    // The class with this id, or nullptr.
+    const ClassInfo* byId(ClassId id) const { return id < byId_.size() ? byId_[id] : nullptr; }
+    bool holds(const ClassInfo& cls) const { return byId(cls.id) == &cls; }
+    // By name.
+    std::vector<const ClassInfo*> all() const;
+
+private:
+    template <class Below, class... Ts>
+    void enroll(ClassList<Below, Ts...>) {
+        if constexpr (!std::is_same_v<Below, NoClasses>) enroll(Below{});
+        (add(classOf<Ts>()), ...);
+        list_ = &typeid(ClassList<Below, Ts...>);
+    }
+    void add(const ClassInfo& cls);
+
+    const std::type_info* list_ = &typeid(NoClasses);  // the top list enrolled
+    std::vector<const ClassInfo*> byId_;
+    std::map<std::string, const ClassInfo*, std::less<>> byName_;
+};
+
+// The engine's classes alone.
+Classes engineClasses();
 
 // A button's binding, "Class.Op" or "Class.Op ARG", resolved through the classes' bind hooks.
 struct Binding {
@@ -113,9 +188,9 @@ struct Binding {
     const MethodInfo* method = nullptr;
     std::int32_t arg = 0;
 };
-// Its class and operation, with its argument; nullopt when it names no operation, or its
-// argument is missing, extra or not a 32-bit integer.
-std::optional<Binding> resolveBinding(std::string_view text);
+// Its class among `classes` and operation, with its argument; nullopt when it names no
+// operation, or its argument is missing, extra or not a 32-bit integer.
+std::optional<Binding> resolveBinding(const Classes& classes, std::string_view text);
 
 // The bound value kinds. Each has a dump form and, where it makes sense, a text form.
 namespace bound {
@@ -224,24 +299,28 @@ private:
     ClassInfo& info_;
 };
 
+// A class's description, built from its bind hook the first time it is asked for and never
+// changed after: a constant, which the language initialises once, safely on any thread.
 template <class T>
-const ClassInfo& ClassDB::of() {
-    static const ClassInfo& info = []() -> ClassInfo& {
-        static ClassInfo built;
-        built.name = T::kClassName;
-        built.size = sizeof(T);
-        built.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
-        built.hasTap = !std::is_same_v<decltype(&T::onTap), void (Component::*)()>;
-        built.hasContact =
-            !std::is_same_v<decltype(&T::onContact), void (Component::*)(GameObject&)>;
-        built.hasAppEvent =
-            !std::is_same_v<decltype(&T::onApplicationEvent), void (Component::*)(AppEvent)>;
-        if (built.hasUpdate) built.updateAll = &T::updateAll;
-        Binder<T> binder(built);
-        T::bind(binder);
-        built.id = ids<T> = enroll(&built);
-        return built;
-    }();
+ClassInfo describe() {
+    ClassInfo info;
+    info.name = T::kClassName;
+    info.id = idOf<T>();
+    info.size = sizeof(T);
+    info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+    info.hasTap = !std::is_same_v<decltype(&T::onTap), void (Component::*)()>;
+    info.hasContact = !std::is_same_v<decltype(&T::onContact), void (Component::*)(GameObject&)>;
+    info.hasAppEvent =
+        !std::is_same_v<decltype(&T::onApplicationEvent), void (Component::*)(AppEvent)>;
+    if (info.hasUpdate) info.updateAll = &T::updateAll;
+    Binder<T> binder(info);
+    T::bind(binder);
+    return info;
+}
+
+template <class T>
+const ClassInfo& classOf() {
+    static const ClassInfo info = describe<T>();
     return info;
 }
 
@@ -250,7 +329,7 @@ const ClassInfo& ClassDB::of() {
 template <class T>
 class Behaviour : public Component {
 public:
-    const ClassInfo& classInfo() const final { return ClassDB::of<T>(); }
+    const ClassInfo& classInfo() const final { return classOf<T>(); }
     ComponentPtr cloneInto(World& world) const final {
         return makeComponent<T>(world, static_cast<const T&>(*this));
     }
@@ -276,7 +355,7 @@ template <class T>
 T* GameObject::get() const {
     for (const auto& c : d().components) {
         if constexpr (std::is_base_of_v<Behaviour<T>, T>) {
-            if (c->classInfo().id == ClassDB::idOf<T>()) return static_cast<T*>(c.get());
+            if (c->classInfo().id == idOf<T>()) return static_cast<T*>(c.get());
         } else if (auto* typed = dynamic_cast<T*>(c.get())) {
             return typed;
         }

@@ -15,9 +15,7 @@ Engine::Engine(const SceneRegistry& scenes, PrefStore& prefs, AudioDevice& audio
       random_(options.seed),
       adTimer_(options.adTimer),
       ads_(std::make_unique<AdNetwork>(queue_, options.ads, adTimer_)),
-      frameDuration_(options.frameDuration) {
-    enrollEngineClasses();
-}
+      frameDuration_(options.frameDuration) {}
 
 Engine::~Engine() {
     if (scene_) scene_->teardown();
@@ -144,7 +142,7 @@ void Engine::call(const ClassInfo& cls, const MethodInfo& method, std::int32_t a
 }
 
 bool Engine::runBinding(const std::string& binding) {
-    const std::optional<Binding> b = resolveBinding(binding);
+    const std::optional<Binding> b = resolveBinding(classes(), binding);
     if (!b) return false;
     // A binding to a class the scene does not hold does nothing, like any missing lookup.
     if (Component* c = scene_ ? scene_->find(*b->cls) : nullptr) b->method->call(*c, b->arg);

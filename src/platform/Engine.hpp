@@ -77,6 +77,8 @@ public:
     bool runBinding(const std::string& binding);
 
     Scene* scene() const { return scene_.get(); }
+    // The classes its scenes are made of, by name and id.
+    const Classes& classes() const { return scenes_.classes(); }
     std::vector<std::string> sceneNames() const { return scenes_.names(); }
     bool drawsSprite(std::string_view id) const { return scenes_.drawsSprite(id); }
     double time() const { return time_; }

@@ -267,6 +267,11 @@ SceneRegistry& SceneRegistry::sprites(std::vector<std::string> ids) {
     return *this;
 }
 
+SceneRegistry& SceneRegistry::classes(Classes classes) {
+    classes_ = std::move(classes);
+    return *this;
+}
+
 bool SceneRegistry::drawsSprite(std::string_view id) const {
     return sprites_.empty() || std::find(sprites_.begin(), sprites_.end(), id) != sprites_.end();
 }

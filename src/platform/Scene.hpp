@@ -49,7 +49,7 @@ public:
     // Inline, one load from the per-class cache: a balloon asks for the run flag every frame.
     template <class T>
     T* find() const {
-        return static_cast<T*>(world_.cached(ClassDB::idOf<T>()));
+        return static_cast<T*>(world_.cached(idOf<T>()));
     }
     Component* find(const ClassInfo& cls) const { return world_.cached(cls.id); }
     std::vector<GameObject*> findWithTag(std::string_view tag) const { return world_.withTag(tag); }
@@ -114,7 +114,7 @@ private:
     Timers timers_;
 };
 
-// Scene builders, by name and build index.
+// Scene builders, by name and build index, and the classes they build with.
 using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneRegistry {
@@ -129,6 +129,9 @@ public:
     // The sprite ids the game's art draws. Until some are given, any id counts as drawn.
     SceneRegistry& sprites(std::vector<std::string> ids);
     bool drawsSprite(std::string_view id) const;
+    // The component classes the scenes may hold: the engine's, until others are given.
+    SceneRegistry& classes(Classes classes);
+    const Classes& classes() const { return classes_; }
 
 private:
     struct Entry {
@@ -138,11 +141,12 @@ private:
     };
     std::vector<Entry> entries_;
     std::vector<std::string> sprites_;
+    Classes classes_ = engineClasses();
 };
 
 template <class T>
 T* Component::find() const {
-    return static_cast<T*>(object().world().cached(ClassDB::idOf<T>()));
+    return static_cast<T*>(object().world().cached(idOf<T>()));
 }
 
 }  // namespace skypop

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/Bind.hpp"
 #include "platform/Collider.hpp"
+#include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
 
@@ -71,7 +73,7 @@ void WorldBoxes::pop() {
     hy.pop_back();
 }
 
-World::World(Scene& scene) : scene_(scene) {}
+World::World(Scene& scene) : scene_(scene), classes_(scene.engine().classes()) {}
 
 World::~World() {
     clear();
@@ -202,7 +204,7 @@ void World::stateChanged(const GameObject& object, bool wasLive) {
     for (std::size_t k = 0; k < d.components.size(); ++k) {
         Component& c = *d.components[k];
         const std::uint32_t id = c.classInfo().id;
-        if (id >= cache_.size()) continue;  // a template's class, in no list yet
+        if (id >= cache_.size()) continue;  // a class no scene object has held yet
         const Cached& cached = cache_[id];
         if (live && (!cached.component || d.orders[k] < cached.order)) {
             setCached(id, &c, d.orders[k]);
@@ -316,8 +318,12 @@ void ComponentDelete::operator()(Component* c) const noexcept {
 
 void World::attach(GameObject& o, ComponentPtr component) {
     Component& c = *component;
-    c.attachTo(o, Key{});
     const ClassInfo& cls = c.classInfo();
+    // An id is a place in the scene's classes only: another list may give it to another class.
+    if (!classes_.holds(cls)) {
+        throw std::logic_error("class " + cls.name + " is not among the scene's classes");
+    }
+    c.attachTo(o, Key{});
     ObjectDetails& d = details(o);
     if (cls.hasContact) o.set(objectState::kHandlesContacts, true, Key{});
     d.components.push_back(std::move(component));

@@ -25,6 +25,7 @@
 
 namespace skypop {
 
+class Classes;
 class Collider;
 class Component;
 class GameObject;
@@ -200,7 +201,8 @@ public:
     // ---- Components: their classes' lists, the per-class cache, update runs
 
     // Gives the object the component; a component of a scene object (not a template) joins
-    // its class's list and the update runs, and its class's enter hook runs.
+    // its class's list and the update runs, and its class's enter hook runs. The class must be
+    // one of the engine's (std::logic_error otherwise).
     void attach(GameObject& object, ComponentPtr component);
     // The single live component of a class: the per-class cache, kept exact as components come
     // and objects come into play and leave it, so a lookup is one load.
@@ -244,7 +246,8 @@ private:
     void handlerAdded(GameObject& object);
 
     Scene& scene_;
-    Pool pool_;  // first in, last out: the components in it go before it
+    const Classes& classes_;  // the engine's
+    Pool pool_;               // first in, last out: the components in it go before it
 
     // Objects, by slot, in blocks aligned to their size, so that an object finds the header at
     // the start of its block by clearing the low bits of its address. The first cell of each

@@ -2,6 +2,7 @@
 // The fixed coin awards and penalties of the play scenes, paid through the scene's SaveLoad,
 // and the power-ups fired in play with the counts their buttons show.
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

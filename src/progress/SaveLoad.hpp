@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/GameClasses.hpp"
 #include "platform/Platform.hpp"
 
 namespace skypop {

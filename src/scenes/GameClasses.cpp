@@ -6,6 +6,8 @@
 #include "ads/AdsRewarded.hpp"
 #include "ads/Banner.hpp"
 #include "endless/BallonControl4Endless.hpp"
+#include "endless/BestTimeNotice.hpp"
+#include "endless/EarnMarks.hpp"
 #include "endless/FinishWallEndless.hpp"
 #include "level/AttemptProgress.hpp"
 #include "level/BallonControl.hpp"
@@ -17,9 +19,13 @@
 #include "menus/DropDown.hpp"
 #include "menus/GameNavigation.hpp"
 #include "menus/LevelButton.hpp"
+#include "menus/LevelGoal.hpp"
 #include "menus/MainMenuManager.hpp"
+#include "menus/MenuAnswers.hpp"
 #include "menus/MenuManager.hpp"
+#include "menus/PauseScreen.hpp"
 #include "menus/Sounds.hpp"
+#include "menus/StarReveal.hpp"
 #include "pickups/Fall.hpp"
 #include "pickups/RewardedBonus.hpp"
 #include "pickups/SpecialDestroy.hpp"
@@ -29,33 +35,8 @@
 
 namespace skypop {
 
-void enrollGameClasses() {
-    ClassDB::of<SaveLoad>();
-    ClassDB::of<GameManager>();
-    ClassDB::of<LevelsUp>();
-    ClassDB::of<FinishWall>();
-    ClassDB::of<FinishButtom>();
-    ClassDB::of<Spawner>();
-    ClassDB::of<Spawner4Levels>();
-    ClassDB::of<BallonControl>();
-    ClassDB::of<AttemptProgress>();
-    ClassDB::of<BallonControl4Endless>();
-    ClassDB::of<FinishWallEndless>();
-    ClassDB::of<Sounds>();
-    ClassDB::of<MenuManager>();
-    ClassDB::of<GameNavigation>();
-    ClassDB::of<MainMenuManager>();
-    ClassDB::of<LevelButton>();
-    ClassDB::of<DropDown>();
-    ClassDB::of<bonus>();
-    ClassDB::of<RewardedBonus>();
-    ClassDB::of<SpecialDestroy>();
-    ClassDB::of<Fall>();
-    ClassDB::of<Banner>();
-    ClassDB::of<AdsBannerBottom>();
-    ClassDB::of<AdsInterstitial>();
-    ClassDB::of<AdsIntertitialLevels>();
-    ClassDB::of<AdsRewarded>();
+Classes gameClasses() {
+    return Classes(GameClasses{});
 }
 
 }  // namespace skypop

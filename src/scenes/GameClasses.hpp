@@ -1,9 +1,11 @@
 #pragma once
-// Enrolls every game class with the class database, so the driver can resolve a class name
-// before any scene holds one.
+// The game's classes with the engine's, each described by its bind hook: the driver resolves a
+// class name through them before any scene holds one.
+
+#include "platform/Bind.hpp"
 
 namespace skypop {
 
-void enrollGameClasses();
+Classes gameClasses();
 
 }  // namespace skypop

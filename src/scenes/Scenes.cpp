@@ -10,8 +10,8 @@
 namespace skypop {
 
 SceneRegistry gameScenes() {
-    enrollGameClasses();
     SceneRegistry scenes;
+    scenes.classes(gameClasses());
     scenes.add("Menu", 0, buildMenuScene);
     scenes.add("Game", 1, buildGameScene);
     scenes.add("Endless-Scene", 2, buildEndlessScene);

@@ -38,8 +38,7 @@ struct Parts {
 
 template <class T>
 void take(const Component& c, const ClassInfo& cls, const T*& part) {
-    static const ClassInfo& mine = ClassDB::of<T>();
-    if (&cls == &mine && !part) part = static_cast<const T*>(&c);
+    if (cls.id == idOf<T>() && !part) part = static_cast<const T*>(&c);
 }
 
 Parts partsOf(const GameObject& o) {

@@ -85,13 +85,13 @@ Result parseCoordinate(std::string_view text, float& out) {
 }
 
 // "Class.member": the class, or why the text names none.
-Result resolveClass(std::string_view target, std::string_view form, const ClassInfo*& cls,
-                    std::string_view& member) {
+Result resolveClass(const Classes& classes, std::string_view target, std::string_view form,
+                    const ClassInfo*& cls, std::string_view& member) {
     const auto dot = target.find('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size()) {
         return "expects " + std::string(form) + ", not " + quotedText(target);
     }
-    cls = ClassDB::byName(target.substr(0, dot));
+    cls = classes.byName(target.substr(0, dot));
     if (!cls) return "unknown class " + quotedText(target.substr(0, dot));
     member = target.substr(dot + 1);
     return std::nullopt;
@@ -376,7 +376,7 @@ Result Driver::call(std::string_view args) {
     if (target.empty()) return usage("call Class.Op [ARG]");
     const ClassInfo* cls = nullptr;
     std::string_view op;
-    if (Result error = resolveClass(target, "Class.Op", cls, op)) return error;
+    if (Result error = resolveClass(engine_.classes(), target, "Class.Op", cls, op)) return error;
     const MethodInfo* method = cls->method(op);
     if (!method) return cls->name + " has no operation " + quotedText(op);
     const auto w = words(rest);
@@ -401,7 +401,8 @@ Result Driver::set(std::string_view args) {
     if (target.empty() || value.empty()) return usage("set Class.field VALUE");
     const ClassInfo* cls = nullptr;
     std::string_view name;
-    if (Result error = resolveClass(target, "Class.field", cls, name)) return error;
+    if (Result error = resolveClass(engine_.classes(), target, "Class.field", cls, name))
+        return error;
     const FieldInfo* field = cls->field(name);
     if (!field) return cls->name + " has no field " + quotedText(name);
     Component* c = engine_.scene() ? engine_.scene()->find(*cls) : nullptr;

@@ -22,10 +22,10 @@ Json dumpPrefs(const PrefStore& prefs) {
     return out;
 }
 
-// The scene's lookup for each dumped class, classes by name (ClassDB lists them so).
+// The scene's lookup for each dumped class, classes by name (Classes lists them so).
 Json dumpComponents(const Scene& scene) {
     Json out = Json::object();
-    for (const ClassInfo* cls : ClassDB::all()) {
+    for (const ClassInfo* cls : scene.engine().classes().all()) {
         if (!cls->dumped) continue;
         const Component* c = scene.find(*cls);
         if (!c) continue;
