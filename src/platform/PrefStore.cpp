@@ -1,7 +1,7 @@
 #include "platform/PrefStore.hpp"
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <utility>
 
 namespace skypop {
@@ -30,7 +30,9 @@ std::string PrefStore::getText(const std::string& key) const {
 // must not go by without a word.
 void PrefStore::tellMistyped(const std::string& key, const char* what) const {
     if (!mistypedTold_.insert(key).second) return;
-    std::cerr << "skypop: the saved \"" << key << "\" holds " << what << "\n" << std::flush;
+    // stdio, not iostream: the browser build then carries no streams or locales.
+    std::fprintf(stderr, "skypop: the saved \"%s\" holds %s\n", key.c_str(), what);
+    std::fflush(stderr);
 }
 
 void PrefStore::setInt(const std::string& key, std::int32_t value) {

@@ -114,17 +114,25 @@ Clip click() {
     return toClip(w, 0.7);
 }
 
-// One plucked note added into the tune.
+// One plucked note added into the tune. The tune is most of the sound the game makes as it
+// starts, so its sine and its fading are stepped from sample to sample (a turn of the point
+// (cos, sin) and a product) rather than worked out afresh three times a sample.
 void pluck(Wave& w, double start, double length, int note, double level, double brightness) {
-    const double hz = midiHz(note);
+    const double turn = kTau * midiHz(note) / kRate;
+    const double turnCos = std::cos(turn), turnSin = std::sin(turn);
+    const double fade = std::exp(-1 / (kRate * length * 0.6));
     const auto first = std::size_t(start * kRate);
     const auto count = std::size_t(length * kRate);
+    double c = 1, s = 0, decay = 1;  // cos and sin of the phase; the fading so far
     for (std::size_t k = 0; k < count && first + k < w.size(); ++k) {
         const double t = double(k) / kRate;
-        const double tone = std::sin(kTau * hz * t) + brightness * std::sin(kTau * 2 * hz * t) +
-                            brightness * 0.4 * std::sin(kTau * 3 * hz * t);
-        w[first + k] +=
-            level * tone * std::exp(-t / (length * 0.6)) * edges(t, length, 0.005, 0.04);
+        // The second and third harmonics: sin 2x = 2 sin x cos x, sin 3x = sin x (3 - 4 sin² x).
+        const double tone = s + brightness * 2 * s * c + brightness * 0.4 * s * (3 - 4 * s * s);
+        w[first + k] += level * tone * decay * edges(t, length, 0.005, 0.04);
+        const double nextC = c * turnCos - s * turnSin;
+        s = s * turnCos + c * turnSin;
+        c = nextC;
+        decay *= fade;
     }
 }
 

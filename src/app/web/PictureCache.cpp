@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 
 namespace skypop {
 
@@ -69,7 +68,10 @@ WebCanvas::Handle PictureCache::get(std::string_view id, int width, int height, 
     const int roughW = std::max(1, int(w / shrink)), roughH = std::max(1, int(h / shrink));
     const WebCanvas::Handle handle = canvas_.keep(draw(key, roughW, roughH, tint));
     kept_.emplace(key, Kept{handle, frame_, true});
-    Picture whole{w, h, std::vector<std::uint8_t>(std::size_t(pixels) * 4)};
+    // Filled band by band, never cleared first: a first screen's large pictures are tens of
+    // megabytes, which this build clears byte by byte.
+    Picture whole{w, h, {}};
+    whole.rgba.reserve(std::size_t(pixels) * 4);
     making_.push_back({std::move(key), tint, std::move(whole)});
     return handle;
 }
@@ -91,8 +93,7 @@ bool PictureCache::refine() {
         const Picture band = timed(spent_, [&] {
             return drawSpriteRows(std::get<0>(m.key), p.width, p.height, m.nextRow, rows);
         });
-        std::memcpy(&p.rgba[std::size_t(m.nextRow) * p.width * 4], band.rgba.data(),
-                    band.rgba.size());
+        p.rgba.insert(p.rgba.end(), band.rgba.begin(), band.rgba.end());
         m.nextRow += band.height;
         if (m.nextRow < p.height) continue;
         finish(m);

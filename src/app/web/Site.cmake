@@ -20,13 +20,14 @@ target_link_options(skypop-web PRIVATE
     -sEXPORTED_RUNTIME_METHODS=ccall)
 
 # The program is built for size (-Oz), but what runs in every frame is built for speed: the
-# engine, the components, the presentation and the front end, and the art, which is drawn
-# pixel by pixel as a page opens (at -Oz small helpers are not inlined: the art draws about
-# four times slower). It costs the download about 7 KB.
+# engine, the components, the presentation and the front end, and the art and the sounds,
+# which are made sample by sample and pixel by pixel as a page opens (at -Oz small helpers are
+# not inlined: the art draws about four times slower). It costs the download about 7 KB.
 foreach(target IN ITEMS skypop_platform skypop_game skypop_view skypop-web)
     target_compile_options(${target} PRIVATE -O3)
 endforeach()
 set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/src/scenes/Art.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/src/scenes/Clips.cpp"
     TARGET_DIRECTORY skypop_scenes PROPERTIES COMPILE_OPTIONS -O3)
 
 # The icon maker runs under node at build time.
@@ -42,7 +43,10 @@ foreach(file IN ITEMS index.html draw.js boot.js skypop.css manifest.webmanifest
     list(APPEND site_files "${SKYPOP_WEB_SITE}/${file}")
 endforeach()
 
-set(letters "U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2190-2195,U+2212,U+2713,U+2715")
+# The letters the game shows (English, its punctuation, arrows and signs), without the hints
+# that shape small text to a screen's pixels: the game's text is large, and the two fonts are
+# then 14 KB in place of 50, which a first visit waits for before the game starts.
+set(letters "U+0020-007E,U+00A0,U+2010-2027,U+2030-203A,U+20AC,U+2190-2195,U+2212,U+2713,U+2715,U+25B6,U+25C0")
 set(dejavu /usr/share/fonts/truetype/dejavu)
 foreach(pair IN ITEMS "DejaVuSans|skypop-sans" "DejaVuSans-Bold|skypop-sans-bold")
     string(REPLACE "|" ";" pair "${pair}")
@@ -51,6 +55,7 @@ foreach(pair IN ITEMS "DejaVuSans|skypop-sans" "DejaVuSans-Bold|skypop-sans-bold
     add_custom_command(OUTPUT "${SKYPOP_WEB_SITE}/fonts/${to}.woff2"
         COMMAND ${CMAKE_COMMAND} -E make_directory "${SKYPOP_WEB_SITE}/fonts"
         COMMAND pyftsubset "${dejavu}/${from}.ttf" "--unicodes=${letters}" --flavor=woff2
+            --no-hinting --desubroutinize
             "--output-file=${SKYPOP_WEB_SITE}/fonts/${to}.woff2"
         DEPENDS "${dejavu}/${from}.ttf")
     list(APPEND site_files "${SKYPOP_WEB_SITE}/fonts/${to}.woff2")
