@@ -39,6 +39,8 @@ const Case kCases[] = {
     {"skypop_scenes", "level/FinishWall.hpp", true},
     {"skypop_scenes", "view/DrawList.hpp", false},
     {"skypop_view", "scenes/Art.hpp", true},
+    {"skypop_view", "game/ArtIds.hpp", true},
+    {"skypop_view", "game/GameClasses.hpp", false},
     {"skypop_view", "scenes/PlayInterface.hpp", false},
     {"skypop_view", "menus/MenuManager.hpp", false},
     {"skypop_view", "app/desktop/Painter.hpp", false},

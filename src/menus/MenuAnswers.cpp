@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ArtIds.hpp"
 #include "menus/DropDown.hpp"
 #include "platform/PrefStore.hpp"
 #include "platform/ads/AdNetwork.hpp"
@@ -13,8 +14,6 @@ namespace skypop {
 namespace {
 constexpr Rgba kAffordable{255, 255, 255, 255};
 constexpr Rgba kOutOfReach{255, 170, 160, 255};
-constexpr const char* kOfferButton = "button";
-constexpr const char* kOfferOutOfReach = "button_off";
 // The video's own record of a payment, which ends in the coins paid.
 constexpr std::string_view kPaidMark = ": ";
 
@@ -107,7 +106,7 @@ void MenuAnswers::showPrices() {
     for (const Price& p : prices) {
         const bool affordable = coins >= p.price;
         if (Label* l = p.label.get()) l->colour = affordable ? kAffordable : kOutOfReach;
-        if (Button* b = p.button.get()) b->image = {affordable ? kOfferButton : kOfferOutOfReach};
+        if (Button* b = p.button.get()) b->image = {affordable ? art::kButton : art::kButtonOff};
     }
 }
 

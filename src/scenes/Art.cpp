@@ -784,7 +784,7 @@ constexpr std::array<std::pair<std::string_view, Draw>, 22> kArt{{
     {art::kButton, [](Canvas& c) { drawButton(c, false); }},
     {"button_pressed", [](Canvas& c) { drawButton(c, true); }},
     // A button whose press can do nothing now (a price out of reach): grey, not orange.
-    {"button_off", [](Canvas& c) { drawButton(c, false, kSlate); }},
+    {art::kButtonOff, [](Canvas& c) { drawButton(c, false, kSlate); }},
     {"wall", drawWall},
     {"star_lit", [](Canvas& c) { drawStar(c, true); }},
     {"star_unlit", [](Canvas& c) { drawStar(c, false); }},

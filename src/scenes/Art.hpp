@@ -9,15 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "game/ArtIds.hpp"
 #include "platform/Ui.hpp"
 
 namespace skypop {
-
-// The art ids that the scenes and the view name in code, from this one table.
-namespace art {
-constexpr const char* kSky = "sky";  // the backdrop of every scene
-constexpr const char* kButton = "button";
-}  // namespace art
 
 // Straight (not premultiplied) RGBA, 8 bits a channel, rows top to bottom.
 struct Picture {
@@ -30,7 +25,7 @@ struct Picture {
 
 // Known ids: balloon_red, balloon_blue, balloon_green, balloon_yellow, balloon_purple, coin,
 // credit, bomb_effect, thunder_effect, wall, sky, menu_sky (the sky as a panel's picture),
-// panel, card, button, button_pressed, level_locked, star_lit, star_unlit, lock, tick,
+// panel, card, button, button_off, button_pressed, level_locked, star_lit, star_unlit, lock, tick,
 // icon_coin, icon_bomb, icon_thunder, spark, ring. Any other id is a neutral rounded
 // rectangle. A size below one pixel is drawn as one pixel.
 Picture drawSprite(std::string_view id, int width, int height);
