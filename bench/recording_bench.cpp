@@ -4,13 +4,11 @@
 // at 60 Hz has 16.7 ms.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <string>
 
+#include "../tests/TempFolder.hpp"
 #include "app/script/Recorder.hpp"
 #include "platform/Headless.hpp"
 
@@ -21,11 +19,6 @@ struct Recording {
     Headless game{SceneRegistry()};
 };
 
-std::filesystem::path scratchFile() {
-    return std::filesystem::temp_directory_path() /
-           ("skypop-recording-bench-" + std::to_string(getpid()) + ".txt");
-}
-
 template <class Write>
 void recordInto(benchmark::State& state, std::ostream& out, Write write) {
     Recording r;
@@ -35,10 +28,9 @@ void recordInto(benchmark::State& state, std::ostream& out, Write write) {
 }
 
 void BM_IdleFrameIntoAFile(benchmark::State& state) {
-    const auto file = scratchFile();
-    std::ofstream out(file, std::ios::out | std::ios::trunc);
+    const TempFolder folder("skypop-recording-bench");
+    std::ofstream out(folder.path() / "recording.txt", std::ios::out | std::ios::trunc);
     recordInto(state, out, [](Recorder& r) { r.frameBegins(); });
-    std::filesystem::remove(file);
 }
 BENCHMARK(BM_IdleFrameIntoAFile);
 
@@ -49,13 +41,12 @@ void BM_IdleFrameIntoAString(benchmark::State& state) {
 BENCHMARK(BM_IdleFrameIntoAString);
 
 void BM_PressAndItsFrameIntoAFile(benchmark::State& state) {
-    const auto file = scratchFile();
-    std::ofstream out(file, std::ios::out | std::ios::trunc);
+    const TempFolder folder("skypop-recording-bench");
+    std::ofstream out(folder.path() / "recording.txt", std::ios::out | std::ios::trunc);
     recordInto(state, out, [](Recorder& r) {
         r.pointerDown({1126.6667f, 41.333332f});
         r.frameBegins();
     });
-    std::filesystem::remove(file);
 }
 BENCHMARK(BM_PressAndItsFrameIntoAFile);
 
