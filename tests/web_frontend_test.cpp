@@ -16,6 +16,7 @@
 
 #include "GameFixture.hpp"
 #include "app/web/PictureCache.hpp"
+#include "app/web/TextCache.hpp"
 #include "app/web/WebFrontend.hpp"
 #include "app/web/WebOptions.hpp"
 #include "app/web/WebPrefStore.hpp"
@@ -193,9 +194,24 @@ public:
 
     Handle keep(const Picture& picture) override {
         kept[next] = picture;
+        ++picturesMade;
         return next++;
     }
-    void letGo(Handle picture) override { kept.erase(picture); }
+    std::optional<TextPicture> keepText(std::string_view text, const TextStyle& style, int pixels,
+                                        float) override {
+        if (textsLeft == 0) return std::nullopt;
+        --textsLeft;
+        ++textsMade;
+        keptTexts[next] = std::string(text);
+        // A picture a little larger than its box, as the shadow's offset makes it.
+        const float width = float(text.size()) * pixels * 0.5f;
+        return TextPicture{next++, width, float(pixels), int(width) + 2,
+                           pixels + (style.shadow ? 2 : 0)};
+    }
+    void letGo(Handle picture) override {
+        kept.erase(picture);
+        keptTexts.erase(picture);
+    }
     void begin(const Letterbox&) override {
         pictures.clear();
         texts.clear();
@@ -203,18 +219,23 @@ public:
     }
     bool tints() const override { return tinting; }
     void picture(Handle picture, const PixelRect& at, Rgba tint) override {
-        pictures.push_back({picture, at, tint});
+        if (const auto text = keptTexts.find(picture); text != keptTexts.end()) {
+            texts.push_back(text->second);
+        } else {
+            pictures.push_back({picture, at, tint});
+        }
     }
     void fill(const PixelRect&, Rgba) override {}
-    void text(const std::string& text, const PixelRect&, const TextStyle&, float, bool) override {
-        texts.push_back(text);
-    }
-    bool end() override { return true; }
+    void end() override {}
 
     bool tinting = false;  // as the 2D canvas: tints are drawn into the pictures
     std::map<Handle, Picture> kept;
     std::vector<Drawn> pictures;
-    std::vector<std::string> texts;
+    std::map<Handle, std::string> keptTexts;
+    std::vector<std::string> texts;  // drawn in the last frame
+    int textsLeft = 1 << 30;         // the texts the page may still make
+    int textsMade = 0;
+    int picturesMade = 0;  // the art's
     int frames = 0;
     Handle next = 1;
 };
@@ -264,11 +285,53 @@ TEST(PictureCache, APictureIsMadeOnceATintIsDrawnInAndWhatIsNotDrawnIsLetGo) {
     EXPECT_TRUE(canvas.kept.contains(plain));
 }
 
+// Pictures are found by the sprite's key, its picture size and, where the canvas does not
+// tint, its tint's colour: each of them alone tells two pictures apart.
+TEST(PictureCache, APictureIsFoundBySpriteSizeAndTintAndNothingElse) {
+    const Rgba white{255, 255, 255, 255}, red{255, 0, 0, 255};
+    struct Case {
+        const char* what;
+        Sprite sprite;
+        int width, height;
+        Rgba tint;
+        bool tinting;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same sprite from another object", Sprite(std::string("balloon_red")), 60, 80, white,
+         false, true},
+        {"a size within the same step", "balloon_red", 61, 80, white, false, true},
+        {"another sprite", "balloon_blue", 60, 80, white, false, false},
+        {"another width", "balloon_red", 80, 80, white, false, false},
+        {"another height", "balloon_red", 60, 60, white, false, false},
+        {"the sizes swapped", "balloon_red", 80, 60, white, false, false},
+        {"another tint", "balloon_red", 60, 80, red, false, false},
+        {"another tint on a canvas that tints", "balloon_red", 60, 80, red, true, true},
+    };
+    for (const Case& c : cases) {
+        RecordingCanvas canvas;
+        canvas.tinting = c.tinting;
+        PictureCache pictures(canvas);
+        pictures.newFrame();
+        const auto first = pictures.get("balloon_red", 60, 80, white);
+        pictures.newFrame();
+        const auto second = pictures.get(c.sprite, c.width, c.height, c.tint);
+        EXPECT_EQ(first == second, c.same) << c.what;
+        EXPECT_EQ(canvas.kept.size(), c.same ? 1u : 2u) << c.what;
+        if (!c.same) {
+            const Picture& made = canvas.kept.at(second);
+            EXPECT_EQ(made.width, PictureCache::step(c.width)) << c.what;
+            EXPECT_EQ(made.height, PictureCache::step(c.height)) << c.what;
+        }
+    }
+}
+
 TEST(PictureCache, ALargePictureIsShownRoughlyAndMadeABandAtATimeOverTheFramesThatFollow) {
     RecordingCanvas canvas;
     PictureCache pictures(canvas);
     const int w = 1024, h = 512;  // sizes of their own step
-    const auto rough = pictures.get("sky", w, h, {255, 255, 255, 255});
+    // The sprite is gone before its picture is finished: the cache keeps the id it draws.
+    const auto rough = pictures.get(Sprite(std::string("sky")), w, h, {255, 255, 255, 255});
     ASSERT_LE(canvas.kept.at(rough).width, w / PictureCache::kRough);
     ASSERT_LE(std::int64_t(canvas.kept.at(rough).rgba.size()) / 4, PictureCache::kRoughPixels);
     EXPECT_TRUE(pictures.making());
@@ -290,11 +353,81 @@ TEST(PictureCache, ALargePictureIsShownRoughlyAndMadeABandAtATimeOverTheFramesTh
     int whole = 0;
     for (int i = 0; i < 50; ++i) {
         const auto made =
-            pictures.get("piece " + std::to_string(i), 128, 128, {255, 255, 255, 255});
+            pictures.get(Sprite("piece " + std::to_string(i)), 128, 128, {255, 255, 255, 255});
         whole += canvas.kept.at(made).width == 128 ? 1 : 0;
     }
     EXPECT_GE(whole, 1);
     EXPECT_LT(whole, 50) << "a frame spends at most its time on art";
+}
+
+TEST(TextCache, ATextIsMadeOnceWhileDrawnAnewForAnotherLookAndLetGoWhenAFrameLeavesItOut) {
+    RecordingCanvas canvas;
+    TextCache texts(canvas);
+    const TextStyle style;
+    const WebCanvas::TextPicture* first = texts.get("Level 63", style, 40, 0);
+    ASSERT_NE(first, nullptr);
+    const WebCanvas::Handle handle = first->handle;
+    texts.endFrame();
+    TextStyle faded = style;
+    faded.colour.a = 90;
+    EXPECT_EQ(texts.get(std::string("Level 63"), faded, 40, 0)->handle, handle)
+        << "the alpha is the drawing's, and the letters are found wherever they are kept";
+    EXPECT_EQ(canvas.textsMade, 1);
+    texts.endFrame();
+
+    struct Case {
+        const char* what;
+        std::string_view text;
+        int pixels;
+        float wrap;
+        void (*change)(TextStyle&);
+    };
+    const Case cases[] = {
+        {"other letters", "Level 62", 40, 0, [](TextStyle&) {}},
+        {"a longer text", "Level 63 ", 40, 0, [](TextStyle&) {}},
+        {"another size", "Level 63", 41, 0, [](TextStyle&) {}},
+        {"wrapped", "Level 63", 40, 300, [](TextStyle&) {}},
+        {"another colour", "Level 63", 40, 0, [](TextStyle& s) { s.colour.g = 200; }},
+        {"aligned left", "Level 63", 40, 0, [](TextStyle& s) { s.align = Label::Align::Left; }},
+        {"not bold", "Level 63", 40, 0, [](TextStyle& s) { s.bold = false; }},
+        {"no shadow", "Level 63", 40, 0, [](TextStyle& s) { s.shadow = false; }},
+    };
+    for (const Case& c : cases) {
+        TextStyle other = style;
+        c.change(other);
+        const int made = canvas.textsMade;
+        EXPECT_EQ(texts.get("Level 63", style, 40, 0)->handle, handle) << c.what;
+        EXPECT_NE(texts.get(c.text, other, c.pixels, c.wrap)->handle, handle) << c.what;
+        EXPECT_EQ(canvas.textsMade, made + 1) << c.what;
+        texts.endFrame();
+    }
+    texts.get("Level 63", style, 40, 0);
+    texts.endFrame();
+    EXPECT_EQ(texts.size(), 1u) << "each other look is let go in the frame after its own";
+    EXPECT_EQ(canvas.keptTexts.size(), 1u);
+    texts.endFrame();
+    EXPECT_EQ(texts.size(), 0u);
+    EXPECT_TRUE(canvas.keptTexts.empty()) << "a frame without it lets it go";
+
+    canvas.textsLeft = 0;
+    EXPECT_EQ(texts.get("Level 63", style, 40, 0), nullptr) << "the page makes no more now";
+}
+
+TEST(TextCache, ATextIsPlacedAlignedAcrossItsBoxCentredDownItOnWholePixels) {
+    const WebCanvas::TextPicture made{1, 30, 10, 33, 12};
+    const PixelRect box{100, 50, 61, 21};
+    struct Case {
+        Label::Align align;
+        float x;
+    };
+    for (const Case c : {Case{Label::Align::Left, 100}, Case{Label::Align::Centre, 116},
+                         Case{Label::Align::Right, 131}}) {
+        const PixelRect at = TextCache::place(made, box, c.align);
+        EXPECT_EQ(at.x, c.x);
+        EXPECT_EQ(at.y, 56) << "55.5 rounds up, as the page rounds";
+        EXPECT_EQ(at.w, 33) << "the picture is drawn at its own size, shadow and all";
+        EXPECT_EQ(at.h, 12);
+    }
 }
 
 // --- The page's options.
@@ -376,6 +509,27 @@ TEST(WebFrontend, AStallIsNotCaughtUpAndOnlySteppedFramesAreDrawnAgain) {
     EXPECT_EQ(run.canvas.frames, 2);
     EXPECT_FALSE(run.canvas.texts.empty()) << "the top bar's labels are drawn";
     EXPECT_FALSE(run.canvas.pictures.empty());
+}
+
+// The page makes only so many texts a frame: a frame that had to leave some out is drawn
+// again, with nothing stepped, until every text is in.
+TEST(WebFrontend, AFrameWithTextsLeftOutIsDrawnAgainUntilTheyAreIn) {
+    WebRun run;
+    run.canvas.textsLeft = 0;
+    EXPECT_TRUE(run.frontend.animationFrame(0));
+    EXPECT_TRUE(run.canvas.texts.empty());
+    EXPECT_TRUE(run.frontend.animationFrame(0.001)) << "it has more to draw";
+    EXPECT_EQ(run.canvas.frames, 2) << "drawn again though nothing stepped";
+    run.canvas.textsLeft = 1 << 30;
+    run.frontend.animationFrame(0.002);
+    EXPECT_EQ(run.canvas.frames, 3);
+    EXPECT_FALSE(run.canvas.texts.empty()) << "the top bar's labels are drawn";
+    const int made = run.canvas.textsMade;
+    run.frontend.animationFrame(0.003);
+    EXPECT_EQ(run.canvas.frames, 3) << "once whole, it is not drawn again";
+    run.frontend.resize(2406, 879, 3);
+    EXPECT_TRUE(run.frontend.draw()) << "a resized canvas is drawn again";
+    EXPECT_EQ(run.canvas.textsMade, made) << "with the texts it holds";
 }
 
 // While the screen stands still the page steps the game on a timer, seldom: the game catches up
@@ -510,13 +664,13 @@ TEST(WebFrontend, ABurstIsDrawnFromOnePictureOfEachPartScaledAndFaded) {
             const Letterbox& box = run.frontend.letterbox();
             const Vec2 at = camera::worldToCanvas({balloon->position().x, balloon->position().y});
             const float x = (box.left + at.x * box.scale) / 3, y = (box.top + at.y * box.scale) / 3;
-            const auto before = run.canvas.next;
+            const int before = run.canvas.picturesMade;
             const int popped = run.game.the<FinishWall>().clickCount;
             run.frontend.pointerDown(1, x, y);
             run.frontend.pointerUp(1, x, y);
             play(PopBursts::kSeconds + 0.5);  // and any picture being made is finished
             EXPECT_EQ(run.game.the<FinishWall>().clickCount, popped + 1);
-            return run.canvas.next - before;
+            return run.canvas.picturesMade - before;
         };
         play(8);  // balloons of every colour have been drawn
         // Each part at most twice (a large one is shown roughly while it is made), where

@@ -25,23 +25,25 @@ function watchPage(tap) {
 
   document.addEventListener("DOMContentLoaded", () => {
     /* global page */
-    const { begin, end, keep, text } = page;
+    const { begin, end, keep, keepText } = page;
     let gridDrawn = false;
     page.begin = (...args) => {
       gridDrawn = false;
       return begin(...args);
     };
-    // The level grid's pages are titled "Levels 1 – 21" and so on.
-    page.text = (value, ...args) => {
-      if (/^Levels \d/.test(value)) gridDrawn = true;
-      return text(value, ...args);
+    // The level grid's pages are titled "Levels 1 – 21" and so on: the first drawing of the
+    // grid makes that text.
+    page.keepText = (value, ...args) => {
+      const made = keepText(value, ...args);
+      if (made && /^Levels \d/.test(value)) gridDrawn = true;
+      return made;
     };
     page.keep = (...args) => {
       ++probe.keeps;
       return keep(...args);
     };
-    page.end = () => {
-      const result = end();
+    page.end = (items) => {
+      const result = end(items);
       const now = performance.now();
       probe.draws.push(now);
       if (probe.firstDrawn === null) {

@@ -5,21 +5,25 @@
 
 #include <cstdint>
 
+// The floats of a drawn item (skypop_js_end).
+inline constexpr int kBrowserItemFloats = 9;
+
 extern "C" {
 
 // The canvas. Pictures are straight RGBA rows; a handle names one kept by the page.
 int skypop_js_keep(const std::uint8_t* rgba, int width, int height);
+// A text made into a picture: `length` bytes of UTF-8; align: 0 left, 1 centre, 2 right; wrap:
+// the width to wrap at, or 0. Its handle, with `size` set to the width and height of its lines
+// and of the picture; or -1 when the page has made as many texts as it may in this frame.
+int skypop_js_keep_text(const char* text, int length, int pixels, int r, int g, int b, int align,
+                        int bold, int shadow, float wrap, float* size);
 void skypop_js_let_go(int handle);
 void skypop_js_begin(float left, float top, float width, float height);
-// Whether picture() colours by the tint (else it only fades: the tint is in the picture).
+// Whether the page colours a picture by its tint (else it only fades: the tint is in it).
 int skypop_js_tints();
-void skypop_js_picture(int handle, float x, float y, float w, float h, int r, int g, int b, int a);
-void skypop_js_fill(float x, float y, float w, float h, int r, int g, int b, int a);
-// align: 0 left, 1 centre, 2 right; wrap: the width to wrap at, or 0.
-void skypop_js_text(const char* text, float x, float y, float w, float h, float pixels, int r,
-                    int g, int b, int a, int align, int bold, int shadow, float wrap);
-// 0 when part of the frame was left for the next one (texts not yet made).
-int skypop_js_end();
+// The frame's items, back to front, each kBrowserItemFloats floats: a picture's handle (or -1
+// for a filled rectangle), x, y, width, height, and the tint or colour (r, g, b, a, 0-255).
+void skypop_js_end(const float* items, int count);
 
 // localStorage. read gives a text made with malloc (the caller frees it) or null.
 int skypop_js_storage_usable();

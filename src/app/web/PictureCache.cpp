@@ -40,39 +40,51 @@ int PictureCache::step(int pixels) {
     return std::max(size, pixels);
 }
 
-Picture PictureCache::draw(const Key& key, int width, int height, Rgba tint) {
-    Picture picture = timed(spent_, [&] { return drawSprite(std::get<0>(key), width, height); });
-    if (std::get<3>(key) != 0xffffff) tintPicture(picture, tint);
+std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
+    // The sprite's key is a hash already; the sizes and colour are mixed into it.
+    std::uint64_t h = k.sprite;
+    for (const std::uint64_t part :
+         {std::uint64_t(std::uint32_t(k.width)) << 32 | std::uint32_t(k.height),
+          std::uint64_t(k.colour)}) {
+        h = (h ^ part) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    return std::size_t(h);
+}
+
+Picture PictureCache::draw(std::string_view id, const Key& key, int width, int height, Rgba tint) {
+    Picture picture = timed(spent_, [&] { return drawSprite(id, width, height); });
+    if (key.colour != 0xffffff) tintPicture(picture, tint);
     return picture;
 }
 
-WebCanvas::Handle PictureCache::get(std::string_view id, int width, int height, Rgba tint) {
+WebCanvas::Handle PictureCache::get(SpriteName sprite, int width, int height, Rgba tint) {
     // A canvas that tints as it draws takes one picture for every tint.
     const std::uint32_t colour =
         canvas_.tints() ? 0xffffff
                         : std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b;
-    Key key{std::string(id), step(width), step(height), colour};
+    const Key key{sprite.key, step(width), step(height), colour};
     if (auto it = kept_.find(key); it != kept_.end()) {
         it->second.lastFrame = frame_;
         return it->second.handle;
     }
-    const int w = std::get<1>(key), h = std::get<2>(key);
+    const int w = key.width, h = key.height;
     const std::int64_t pixels = std::int64_t(w) * h;
     if (pixels <= kWholePixels && spent_ < kFrameSeconds) {
-        const WebCanvas::Handle handle = canvas_.keep(draw(key, w, h, tint));
-        kept_.emplace(std::move(key), Kept{handle, frame_, false});
+        const WebCanvas::Handle handle = canvas_.keep(draw(sprite.id, key, w, h, tint));
+        kept_.emplace(key, Kept{handle, frame_, false});
         return handle;
     }
     const double shrink =
         std::max<double>(kRough, std::sqrt(double(pixels) / double(kRoughPixels)));
     const int roughW = std::max(1, int(w / shrink)), roughH = std::max(1, int(h / shrink));
-    const WebCanvas::Handle handle = canvas_.keep(draw(key, roughW, roughH, tint));
+    const WebCanvas::Handle handle = canvas_.keep(draw(sprite.id, key, roughW, roughH, tint));
     kept_.emplace(key, Kept{handle, frame_, true});
     // Filled band by band, never cleared first: a first screen's large pictures are tens of
     // megabytes, which this build clears byte by byte.
     Picture whole{w, h, {}};
     whole.rgba.reserve(std::size_t(pixels) * 4);
-    making_.push_back({std::move(key), tint, std::move(whole)});
+    making_.push_back({key, std::string(sprite.id), tint, std::move(whole)});
     return handle;
 }
 
@@ -90,9 +102,8 @@ bool PictureCache::refine() {
         Making& m = *it;
         Picture& p = m.picture;
         const int rows = int(std::max<std::int64_t>(1, kBandPixels / p.width));
-        const Picture band = timed(spent_, [&] {
-            return drawSpriteRows(std::get<0>(m.key), p.width, p.height, m.nextRow, rows);
-        });
+        const Picture band =
+            timed(spent_, [&] { return drawSpriteRows(m.id, p.width, p.height, m.nextRow, rows); });
         p.rgba.insert(p.rgba.end(), band.rgba.begin(), band.rgba.end());
         m.nextRow += band.height;
         if (m.nextRow < p.height) continue;
@@ -104,7 +115,7 @@ bool PictureCache::refine() {
 }
 
 void PictureCache::finish(Making& made) {
-    if (std::get<3>(made.key) != 0xffffff) tintPicture(made.picture, made.tint);
+    if (made.key.colour != 0xffffff) tintPicture(made.picture, made.tint);
     Kept& kept = kept_.at(made.key);
     canvas_.letGo(kept.handle);
     kept.handle = canvas_.keep(made.picture);

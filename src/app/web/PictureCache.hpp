@@ -1,5 +1,5 @@
 #pragma once
-// The art's pictures that the page holds, by sprite id, size and tint. The browser scales
+// The art's pictures that the page holds, by sprite key, size and tint. The browser scales
 // pictures as it draws them at no cost worth counting, so sizes come in steps of about a
 // tenth (eight to an octave): a picture a little larger than asked is drawn shrunk, and a panel
 // that grows in makes a new picture only every few frames. Where the canvas cannot colour a
@@ -14,10 +14,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <string>
-#include <string_view>
-#include <tuple>
+#include <unordered_map>
 
 #include "app/web/WebCanvas.hpp"
 
@@ -40,9 +38,10 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The picture of `id` in `tint` (its colour; the alpha is the drawing's) for drawing at
-    // width x height pixels: the picture itself, or its rough copy while it is being made.
-    WebCanvas::Handle get(std::string_view id, int width, int height, Rgba tint);
+    // The picture of `sprite` in `tint` (its colour; the alpha is the drawing's) for drawing at
+    // width x height pixels: the picture itself, or its rough copy while it is being made. The
+    // sprite is found by its key: its id is read only to draw a picture not yet kept.
+    WebCanvas::Handle get(SpriteName sprite, int width, int height, Rgba tint);
     // Each animation frame, drawn or not, has its own allowance of art.
     void newFrame() { spent_ = 0; }
     // After an animation frame's drawing, if any: draws bands of the pictures being made with
@@ -62,7 +61,16 @@ public:
     static int step(int pixels);
 
 private:
-    using Key = std::tuple<std::string, int, int, std::uint32_t>;  // id, size, tint
+    struct Key {
+        SpriteKey sprite;
+        int width;
+        int height;
+        std::uint32_t colour;  // the tint's, or white where the canvas tints as it draws
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
     struct Kept {
         WebCanvas::Handle handle;
         std::uint64_t lastFrame;
@@ -71,18 +79,19 @@ private:
     // A picture drawn a band at a time; rows above nextRow are done.
     struct Making {
         Key key;
+        std::string id;  // the art's, drawn over the frames to come
         Rgba tint;
         Picture picture;
         int nextRow = 0;
     };
 
-    Picture draw(const Key& key, int width, int height, Rgba tint);
+    Picture draw(std::string_view id, const Key& key, int width, int height, Rgba tint);
     // The next picture to make a band of: one drawn in the last frame drawn, else the oldest.
     std::deque<Making>::iterator nextToMake();
     void finish(Making& made);
 
     WebCanvas& canvas_;
-    std::map<Key, Kept> kept_;
+    std::unordered_map<Key, Kept, KeyHash> kept_;
     std::deque<Making> making_;
     std::uint64_t frame_ = 0;  // frames drawn
     double spent_ = 0;         // seconds spent on art in this animation frame

@@ -5,7 +5,11 @@
 namespace skypop {
 
 WebFrontend::WebFrontend(Engine& engine, WebCanvas& canvas)
-    : engine_(engine), canvas_(canvas), pictures_(canvas), clock_(engine.deltaTime()) {}
+    : engine_(engine),
+      canvas_(canvas),
+      pictures_(canvas),
+      texts_(canvas),
+      clock_(engine.deltaTime()) {}
 
 void WebFrontend::resize(int width, int height, float pixelRatio) {
     box_ = Letterbox::fit(width, height);
@@ -52,6 +56,7 @@ bool WebFrontend::draw() {
     const DrawList& list = view_.frame(engine_);
     if (!redraw_.due(list)) return false;
     canvas_.begin(box_);
+    bool whole = true;
     for (const DrawItem& item : list.items()) {
         const PixelRect at = box_.toPixels(item.rect);
         switch (item.kind) {
@@ -61,7 +66,7 @@ bool WebFrontend::draw() {
                 const float h = ownSize ? at.h : item.artSize.y * box_.scale;
                 const int width = int(std::lround(w)), height = int(std::lround(h));
                 if (width < 1 || height < 1 || at.w < 0.5f || at.h < 0.5f) break;
-                canvas_.picture(pictures_.get(item.sprite.id, width, height, item.colour), at,
+                canvas_.picture(pictures_.get(item.sprite, width, height, item.colour), at,
                                 item.colour);
                 break;
             }
@@ -70,17 +75,27 @@ bool WebFrontend::draw() {
                 break;
             case DrawItem::Kind::Text: {
                 const float pixels = item.style.size * box_.scale;
-                if (pixels >= 3) {
-                    canvas_.text(std::string(item.text), at, item.style, pixels, at.w >= pixels);
+                if (pixels < 3) break;
+                const WebCanvas::TextPicture* made = texts_.get(
+                    item.text, item.style, int(std::lround(pixels)), at.w >= pixels ? at.w : 0);
+                if (!made) {
+                    whole = false;
+                    break;
                 }
+                // Drawn opaque into its picture, the text is faded as it is drawn.
+                canvas_.picture(made->handle, TextCache::place(*made, at, item.style.align),
+                                {255, 255, 255, item.style.colour.a});
                 break;
             }
         }
     }
-    if (!canvas_.end()) {
+    canvas_.end();
+    if (!whole) {
+        // Texts were left for the next frame (the page makes only so many a frame).
         redraw_.forget();
         stepped_ = true;
     }
+    texts_.endFrame();
     pictures_.endFrame();
     return true;
 }
@@ -119,6 +134,7 @@ void WebFrontend::shown() {
 
 void WebFrontend::canvasLost() {
     pictures_.forget();
+    texts_.forget();
     redraw_.forget();
 }
 

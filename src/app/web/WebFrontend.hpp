@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/web/PictureCache.hpp"
+#include "app/web/TextCache.hpp"
 #include "app/web/WebCanvas.hpp"
 #include "platform/Engine.hpp"
 #include "view/FrameClock.hpp"
@@ -67,6 +68,7 @@ private:
     Engine& engine_;
     WebCanvas& canvas_;
     PictureCache pictures_;
+    TextCache texts_;
     Presentation view_;
     FrameClock clock_;
     Letterbox box_;

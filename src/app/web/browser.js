@@ -6,6 +6,12 @@ mergeInto(LibraryManager.library, {
   skypop_js_keep: function (rgba, width, height) {
     return page.keep(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
   },
+  skypop_js_keep_text: function (text, length, pixels, r, g, b, align, bold, shadow, wrap, size) {
+    const made = page.keepText(UTF8ToString(text, length), pixels, r, g, b, align, bold, shadow, wrap);
+    if (!made) return -1;
+    HEAPF32.set([made.width, made.height, made.pictureWidth, made.pictureHeight], size >> 2);
+    return made.handle;
+  },
   skypop_js_let_go: function (handle) {
     page.letGo(handle);
   },
@@ -15,17 +21,8 @@ mergeInto(LibraryManager.library, {
   skypop_js_tints: function () {
     return page.tints ? 1 : 0;
   },
-  skypop_js_picture: function (handle, x, y, w, h, r, g, b, a) {
-    page.picture(handle, x, y, w, h, r, g, b, a);
-  },
-  skypop_js_fill: function (x, y, w, h, r, g, b, a) {
-    page.fill(x, y, w, h, r, g, b, a);
-  },
-  skypop_js_text: function (text, x, y, w, h, pixels, r, g, b, a, align, bold, shadow, wrap) {
-    page.text(UTF8ToString(text), x, y, w, h, pixels, r, g, b, a, align, bold, shadow, wrap);
-  },
-  skypop_js_end: function () {
-    return page.end() ? 1 : 0;
+  skypop_js_end: function (items, count) {
+    page.end(HEAPF32.subarray(items >> 2, (items >> 2) + count * 9));
   },
 
   skypop_js_storage_usable: function () {

@@ -354,11 +354,9 @@ const page = (() => {
     letGo: (handle) => renderer.letGo(handle),
     begin: (left, top, width, height) => renderer.begin(left, top, width, height),
     tints: renderer.tints,
-    picture: (handle, x, y, w, h, r, g, b, a) => renderer.picture(handle, x, y, w, h, r, g, b, a),
-    fill: (x, y, w, h, r, g, b, a) => renderer.fill(x, y, w, h, r, g, b, a),
-    text: (value, x, y, w, h, pixels, r, g, b, a, align, bold, shadow, wrap) =>
-      renderer.text(value, x, y, w, h, Math.round(pixels), [r, g, b, a], align, bold, shadow, wrap),
-    end: () => renderer.end(),  // false when part of the frame was left for the next
+    keepText: (value, pixels, r, g, b, align, bold, shadow, wrap) =>
+      renderer.keepText(value, pixels, r, g, b, align, bold, shadow, wrap),
+    end: (items) => renderer.end(items),  // the frame's items (draw.js)
     finish: () => renderer.finish(),
     storageUsable, storageRead, storageWrite,
     clip, play, stop, playing,

@@ -1,9 +1,9 @@
 // How the page draws what the game lists, two ways behind one face: the canvas's 2D context,
 // or WebGL, where every picture is a texture and a frame is a few batched draw calls. Both
-// take the art's pictures once (straight RGBA), draw them stretched and faded (WebGL also
-// coloured by a tint), fill
-// rectangles, and draw text in the page's font, each text and its shadow made once into a
-// picture of its own and let go when a frame does not draw it.
+// take the art's pictures once (straight RGBA), make texts into pictures in the page's font
+// (each text and its shadow once, kept until the game lets it go), and draw a frame's items,
+// handed over at its end in one array: pictures stretched and faded (WebGL also coloured by a
+// tint), and filled rectangles.
 "use strict";
 
 // DejaVu Sans: the height of a line, and where the baseline lies in it, in ems.
@@ -65,59 +65,29 @@ function textPicture(text, pixels, [r, g, b], align, bold, shadow, wrap) {
 // frame, which the game then draws.
 const kTextMs = 12;
 
-// The texts of the frames, by what they say and how; `make` turns a text picture into what
-// the renderer draws, `drop` lets it go.
-function textCache(make, drop) {
-  const texts = new Map();
+// Makes the frame's new texts into pictures, `add` keeping each as the renderer draws it.
+function textMaker(add) {
   let spent = 0;
-  let waiting = false;  // a text of this frame was left for the next
   return {
     // Null when the text is left for the next frame.
-    get(text, pixels, rgba, align, bold, shadow, wrap) {
-      const key = [text, pixels, ...rgba.slice(0, 3), align, bold, shadow, Math.round(wrap)].join("|");
-      let made = texts.get(key);
-      if (!made) {
-        if (spent >= kTextMs) {
-          waiting = true;
-          return null;
-        }
-        const start = performance.now();
-        const picture = textPicture(text, pixels, rgba, align, bold, shadow, wrap);
-        made = { ...picture, drawn: make(picture.image) };
-        texts.set(key, made);
-        spent += performance.now() - start;
-      }
-      made.used = true;
-      return made;
+    keep(text, pixels, r, g, b, align, bold, shadow, wrap) {
+      if (spent >= kTextMs) return null;
+      const start = performance.now();
+      const made = textPicture(text, pixels, [r, g, b], align, bold, shadow, wrap);
+      const handle = add(made.image);
+      spent += performance.now() - start;
+      return { handle, width: made.width, height: made.height,
+               pictureWidth: made.image.width, pictureHeight: made.image.height };
     },
-    // True when every text of the frame was drawn.
-    endFrame() {
-      for (const [key, made] of texts) {
-        if (!made.used) {
-          drop(made.drawn);
-          texts.delete(key);
-        }
-        made.used = false;
-      }
-      const whole = !waiting;
+    newFrame() {
       spent = 0;
-      waiting = false;
-      return whole;
-    },
-    clear() {
-      for (const made of texts.values()) drop(made.drawn);
-      texts.clear();
     },
   };
 }
 
-// Where a text goes in its rectangle: aligned across it, centred down it, on whole pixels.
-function textPlace(made, x, y, w, h, align) {
-  let left = x + (w - made.width) / 2;
-  if (align === 0) left = x;
-  if (align === 2) left = x + w - made.width;
-  return [Math.round(left), Math.round(y + (h - made.height) / 2)];
-}
+// The items of a frame (draw()): each kItemFloats floats, a picture's handle or -1 for a fill,
+// x, y, width, height, and the tint or colour, r, g, b, a from 0 to 255.
+const kItemFloats = 9;
 
 function handles() {
   const items = [];
@@ -142,7 +112,7 @@ function handles() {
 function canvas2dRenderer(canvas) {
   const ctx = canvas.getContext("2d", { alpha: false });
   const pictures = handles();
-  const texts = textCache((image) => image, () => {});
+  const texts = textMaker((image) => pictures.add(image));
   return {
     name: "2d",
     keep(rgba, width, height) {
@@ -152,9 +122,11 @@ function canvas2dRenderer(canvas) {
       image.getContext("2d").putImageData(new ImageData(rgba, width, height), 0, 0);
       return pictures.add(image);
     },
+    keepText: texts.keep,
     letGo: (handle) => pictures.remove(handle),
     tints: false,  // a 2D canvas only fades an image: the game draws the tint into the picture
     begin(left, top, width, height) {
+      texts.newFrame();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.fillStyle = "#000";
@@ -165,26 +137,19 @@ function canvas2dRenderer(canvas) {
       ctx.rect(left, top, width, height);
       ctx.clip();
     },
-    picture(handle, x, y, w, h, r, g, b, alpha) {
-      const image = pictures.get(handle);
-      if (!image) return;
-      ctx.globalAlpha = alpha / 255;
-      ctx.drawImage(image, x, y, w, h);
-    },
-    fill(x, y, w, h, r, g, b, a) {
-      ctx.globalAlpha = a / 255;
-      ctx.fillStyle = `rgb(${r},${g},${b})`;
-      ctx.fillRect(x, y, w, h);
-    },
-    text(value, x, y, w, h, pixels, rgba, align, bold, shadow, wrap) {
-      const made = texts.get(value, pixels, rgba, align, bold, shadow, wrap);
-      if (!made) return;
-      ctx.globalAlpha = rgba[3] / 255;
-      ctx.drawImage(made.image, ...textPlace(made, x, y, w, h, align));
-    },
-    end() {
+    end(items) {
+      for (let i = 0; i < items.length; i += kItemFloats) {
+        const handle = items[i];
+        ctx.globalAlpha = items[i + 8] / 255;
+        if (handle < 0) {
+          ctx.fillStyle = `rgb(${items[i + 5]},${items[i + 6]},${items[i + 7]})`;
+          ctx.fillRect(items[i + 1], items[i + 2], items[i + 3], items[i + 4]);
+        } else {
+          const image = pictures.get(handle);
+          if (image) ctx.drawImage(image, items[i + 1], items[i + 2], items[i + 3], items[i + 4]);
+        }
+      }
       ctx.restore();
-      return texts.endFrame();
     },
     // Waits until what was drawn is in the canvas's pixels (for measuring).
     finish: () => ctx.getImageData(0, 0, 1, 1),
@@ -225,6 +190,8 @@ function webglRenderer(canvas, onRestored) {
   let bound = null;              // the texture of the batch
   let program;
   let white;                     // the texture fills are drawn with
+  let sizeAt;                    // the shader's canvas size
+  let viewport = [0, 0];         // the canvas size it was last given
   let pictures = handles();
 
   function compile(type, source) {
@@ -269,23 +236,27 @@ function webglRenderer(canvas, onRestored) {
     gl.enable(gl.BLEND);
     gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
     white = texture(new Uint8Array([255, 255, 255, 255]), 1, 1);
+    sizeAt = gl.getUniformLocation(program, "size");
+    viewport = [0, 0];
+    gl.clearColor(0, 0, 0, 1);
   }
 
   // The frame's quads go up in one buffer at its end, then one draw call for each run of
   // quads with the same texture.
-  const runs = [];  // [texture, first quad]
+  const runs = [];    // the texture of each run
+  const starts = [];  // and its first quad
 
   function flush() {
     if (!quads) return;
     gl.bufferSubData(gl.ARRAY_BUFFER, 0, vertices.subarray(0, quads * 6 * kFloats));
     for (let i = 0; i < runs.length; ++i) {
-      const [image, first] = runs[i];
-      const end = i + 1 < runs.length ? runs[i + 1][1] : quads;
-      gl.bindTexture(gl.TEXTURE_2D, image);
-      gl.drawArrays(gl.TRIANGLES, first * 6, (end - first) * 6);
+      const end = i + 1 < runs.length ? starts[i + 1] : quads;
+      gl.bindTexture(gl.TEXTURE_2D, runs[i]);
+      gl.drawArrays(gl.TRIANGLES, starts[i] * 6, (end - starts[i]) * 6);
     }
     quads = 0;
     runs.length = 0;
+    starts.length = 0;
     bound = null;
   }
 
@@ -303,7 +274,8 @@ function webglRenderer(canvas, onRestored) {
   function quad(image, x, y, w, h, r, g, b, a) {
     if (quads === kQuads) flush();
     if (image !== bound) {
-      runs.push([image, quads]);
+      runs.push(image);
+      starts.push(quads);
       bound = image;
     }
     const at = quads * 6 * kFloats;
@@ -316,7 +288,7 @@ function webglRenderer(canvas, onRestored) {
     ++quads;
   }
 
-  const texts = textCache((image) => texture(image), (made) => gl.deleteTexture(made));
+  const texts = textMaker((image) => pictures.add(texture(image)));
 
   // A phone drops the context when the player switches apps. Until it is back every call
   // draws nothing (the game steps on, and what it hands over meanwhile is made of nothing);
@@ -327,9 +299,9 @@ function webglRenderer(canvas, onRestored) {
   });
   canvas.addEventListener("webglcontextrestored", () => {
     pictures = handles();
-    texts.clear();
     quads = 0;
     runs.length = 0;
+    starts.length = 0;
     bound = null;
     setUp();
     onRestored();
@@ -341,15 +313,20 @@ function webglRenderer(canvas, onRestored) {
     keep(rgba, width, height) {
       return pictures.add(texture(new Uint8Array(rgba.buffer, rgba.byteOffset, rgba.length), width, height));
     },
+    keepText: texts.keep,
     letGo(handle) {
       const made = pictures.remove(handle);
       if (made) gl.deleteTexture(made);
     },
     begin(left, top, width, height) {
-      gl.viewport(0, 0, canvas.width, canvas.height);
-      gl.uniform2f(gl.getUniformLocation(program, "size"), canvas.width, canvas.height);
+      texts.newFrame();
+      // The canvas's size is set again only when it changed.
+      if (canvas.width !== viewport[0] || canvas.height !== viewport[1]) {
+        viewport = [canvas.width, canvas.height];
+        gl.viewport(0, 0, canvas.width, canvas.height);
+        gl.uniform2f(sizeAt, canvas.width, canvas.height);
+      }
       gl.disable(gl.SCISSOR_TEST);
-      gl.clearColor(0, 0, 0, 1);
       gl.clear(gl.COLOR_BUFFER_BIT);
       gl.enable(gl.SCISSOR_TEST);
       const x0 = Math.round(left), y0 = Math.round(top);
@@ -357,22 +334,16 @@ function webglRenderer(canvas, onRestored) {
       gl.scissor(x0, canvas.height - y1, x1 - x0, y1 - y0);
     },
     tints: true,  // the shader colours each picture as it draws it
-    picture(handle, x, y, w, h, r, g, b, a) {
-      const made = pictures.get(handle);
-      if (made) quad(made, x, y, w, h, r / 255, g / 255, b / 255, a / 255);
-    },
-    fill(x, y, w, h, r, g, b, a) {
-      quad(white, x, y, w, h, r / 255, g / 255, b / 255, a / 255);
-    },
-    text(value, x, y, w, h, pixels, rgba, align, bold, shadow, wrap) {
-      const made = texts.get(value, pixels, rgba, align, bold, shadow, wrap);
-      if (!made) return;
-      const [left, top] = textPlace(made, x, y, w, h, align);
-      quad(made.drawn, left, top, made.image.width, made.image.height, 1, 1, 1, rgba[3] / 255);
-    },
-    end() {
+    end(items) {
+      for (let i = 0; i < items.length; i += kItemFloats) {
+        const handle = items[i];
+        const made = handle < 0 ? white : pictures.get(handle);
+        if (made) {
+          quad(made, items[i + 1], items[i + 2], items[i + 3], items[i + 4],
+               items[i + 5] / 255, items[i + 6] / 255, items[i + 7] / 255, items[i + 8] / 255);
+        }
+      }
       flush();
-      return texts.endFrame();
     },
     finish: () => gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)),
   };
