@@ -29,11 +29,10 @@ function wrapLines(context, text, width) {
 }
 
 // A text and its soft dark shadow as a canvas: aligned across, in lines `wrap` wide (0: one
-// line per paragraph). It is drawn opaque and faded by the text's alpha as it is drawn, so a
-// text that fades in or out takes one picture.
-function textPicture(text, pixels, [r, g, b], align, bold, shadow, wrap) {
+// line per paragraph), drawn into `image`. It is drawn opaque and faded by the text's alpha as
+// it is drawn, so a text that fades in or out takes one picture.
+function textPicture(text, pixels, [r, g, b], align, bold, shadow, wrap, image) {
   const font = `${bold ? "bold " : ""}${pixels}px "Skypop Sans", sans-serif`;
-  const image = document.createElement("canvas");
   // Kept in memory, not on the GPU: the picture is read back once, into a texture or onto
   // the 2D canvas, and a GPU canvas would have to be fetched back for that.
   const kind = { willReadFrequently: true };
@@ -66,14 +65,16 @@ function textPicture(text, pixels, [r, g, b], align, bold, shadow, wrap) {
 const kTextMs = 12;
 
 // Makes the frame's new texts into pictures, `add` keeping each as the renderer draws it.
-function textMaker(add) {
+// `canvas()` gives the canvas each is drawn into: a new one where the canvas is the picture
+// kept, or the same one again where `add` copies it.
+function textMaker(add, canvas) {
   let spent = 0;
   return {
     // Null when the text is left for the next frame.
     keep(text, pixels, r, g, b, align, bold, shadow, wrap) {
       if (spent >= kTextMs) return null;
       const start = performance.now();
-      const made = textPicture(text, pixels, [r, g, b], align, bold, shadow, wrap);
+      const made = textPicture(text, pixels, [r, g, b], align, bold, shadow, wrap, canvas());
       const handle = add(made.image);
       spent += performance.now() - start;
       return { handle, width: made.width, height: made.height,
@@ -112,7 +113,7 @@ function handles() {
 function canvas2dRenderer(canvas) {
   const ctx = canvas.getContext("2d", { alpha: false });
   const pictures = handles();
-  const texts = textMaker((image) => pictures.add(image));
+  const texts = textMaker((image) => pictures.add(image), () => document.createElement("canvas"));
   return {
     name: "2d",
     keep(rgba, width, height) {
@@ -288,7 +289,8 @@ function webglRenderer(canvas, onRestored) {
     ++quads;
   }
 
-  const texts = textMaker((image) => pictures.add(texture(image)));
+  const scratch = document.createElement("canvas");  // a text is drawn here, then uploaded
+  const texts = textMaker((image) => pictures.add(texture(image)), () => scratch);
 
   // A phone drops the context when the player switches apps. Until it is back every call
   // draws nothing (the game steps on, and what it hands over meanwhile is made of nothing);
