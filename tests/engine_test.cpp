@@ -830,7 +830,10 @@ TEST(Engine, AClassOutsideTheScenesClassesIsRefusedRatherThanTakenForAnother) {
     Sandbox w([](Scene& s) { s.create("keeper").add<Keeper>(); });
     Scene& s = w.scene();
     EXPECT_THROW(s.create("stranger").add<Stranger>(), std::logic_error);
-    EXPECT_EQ(s.find<Keeper>(), s.findByName("keeper")->get<Keeper>());
+    GameObject& keeper = *s.findByName("keeper");
+    EXPECT_EQ(s.find<Keeper>(), keeper.get<Keeper>());
+    EXPECT_EQ(keeper.get<Stranger>(), nullptr)
+        << "a Keeper is no Stranger, though they share an id";
     EXPECT_EQ(s.findByName("stranger")->get<Stranger>(), nullptr);
 
     Headless plain(SceneRegistry().add("Plain", 0, [](Scene&) {}));

@@ -350,12 +350,13 @@ private:
 };
 
 // A component class that is its own Behaviour is told by its description, shared with its
-// subclasses, which costs less than asking the run-time type.
+// subclasses, which costs less than asking the run-time type. The description, not the id: a
+// class of another list may share the id.
 template <class T>
 T* GameObject::get() const {
     for (const auto& c : d().components) {
         if constexpr (std::is_base_of_v<Behaviour<T>, T>) {
-            if (c->classInfo().id == idOf<T>()) return static_cast<T*>(c.get());
+            if (&c->classInfo() == &classOf<T>()) return static_cast<T*>(c.get());
         } else if (auto* typed = dynamic_cast<T*>(c.get())) {
             return typed;
         }

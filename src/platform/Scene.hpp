@@ -3,6 +3,7 @@
 // the frame's steps over them: starts, updates, contacts, taps and the end of the frame.
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,14 @@ namespace skypop {
 
 class Button;
 class Engine;
+
+// What the per-class cache held under T's id. Only T has that id among the engine's classes;
+// a class of another list (one the scene's registry was not given) may share it.
+template <class T>
+T* cachedAs(Component* cached) {
+    assert(!cached || &cached->classInfo() == &classOf<T>());
+    return static_cast<T*>(cached);
+}
 
 class Scene {
 public:
@@ -49,7 +58,7 @@ public:
     // Inline, one load from the per-class cache: a balloon asks for the run flag every frame.
     template <class T>
     T* find() const {
-        return static_cast<T*>(world_.cached(idOf<T>()));
+        return cachedAs<T>(world_.cached(idOf<T>()));
     }
     Component* find(const ClassInfo& cls) const { return world_.cached(cls.id); }
     std::vector<GameObject*> findWithTag(std::string_view tag) const { return world_.withTag(tag); }
@@ -146,7 +155,7 @@ private:
 
 template <class T>
 T* Component::find() const {
-    return static_cast<T*>(object().world().cached(idOf<T>()));
+    return cachedAs<T>(object().world().cached(idOf<T>()));
 }
 
 }  // namespace skypop
