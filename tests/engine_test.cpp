@@ -35,7 +35,7 @@ template <int N>
 class Numbered;
 class Marker;
 
-// More classes than a scene once could hold.
+// The sandbox's classes, 300 of them numbered: a scene holds classes without limit.
 constexpr int kNumbered = 300;
 template <int... N>
 ClassList<EngineClasses, Keeper, Probe, Tappable, Poppable, Stepper<'A'>, Stepper<'B'>, Ticker,

@@ -1,7 +1,8 @@
 #pragma once
 // The game's component classes: its enroll list, whose places give their ids after the
 // engine's. Each game class's header includes this, so that its id is known wherever the class
-// is; a class the game adds goes at the end.
+// is. Ids live only in a running program (the dump and recordings name classes), so a new
+// class may go anywhere in the list.
 
 #include "platform/Bind.hpp"
 
