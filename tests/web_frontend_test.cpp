@@ -558,11 +558,12 @@ TEST(WebFrontend, AnUnchangingScreenIsNotDrawnAgainUnlessTheCanvasChanges) {
         for (const double end = now + seconds; now < end;) frontend.animationFrame(now += 1 / 60.0);
         return canvas.frames - before;
     };
-    // Seconds of frames until one passes with no drawing: the pictures are spread over frames
-    // by a budget of real time, so a slower build takes more of them to finish.
+    // Frames until one has nothing to draw and no picture left to make: the pictures are spread
+    // over frames by a budget of real time, so a slower build (or a loaded machine) takes more
+    // of them to finish, and may go a second without finishing one.
     const auto settle = [&] {
-        for (int i = 0; i < 60; ++i) {
-            if (play(1) == 0) return true;
+        for (const double end = now + 120; now < end;) {
+            if (!frontend.animationFrame(now += 1 / 60.0)) return true;
         }
         return false;
     };
