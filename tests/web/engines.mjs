@@ -247,7 +247,9 @@ async function startWebKit() {
         resize: fitWindow,
         // WebKit's screenshot waits for the page's next painting, and a page resting on a
         // still screen paints nothing: a speck that changes every frame, and shows nothing,
-        // has it paint while the screenshot waits.
+        // has it paint while the screenshot waits. The screenshot also reads a WebGL canvas
+        // from its drawing buffer, which is empty once shown unless the page drew in that
+        // very frame: each frame is a resize of the same size, so the game draws it afresh.
         async screenshot() {
           await run(() => {
             const speck = document.body.appendChild(document.createElement("div"));
@@ -256,6 +258,7 @@ async function startWebKit() {
             (function change(n) {
               if (!speck.isConnected) return;
               speck.style.background = `rgba(0, 0, ${n % 2}, 0)`;
+              window.dispatchEvent(new Event("resize"));
               requestAnimationFrame(() => change(n + 1));
             })(0);
           });
