@@ -6,7 +6,9 @@
 //   browser's long-animation-frame entries), and how long a tap on Play 100 ms after the menu
 //   takes to draw the level grid;
 // - a first visit at 400 KB/s with a 150 ms round trip and the CPU slowed four times, Play
-//   tapped as soon as it shows: when the grid is drawn, from the navigation;
+//   tapped as soon as it shows: when the grid is drawn, from the navigation, and on the way
+//   when the program (skypop.wasm) had come, when the game's start had run, and when the menu
+//   was first drawn;
 // - unchanging screens (the title, "Turn your phone", a paused level): the page's drawings in
 //   a second and the main thread's task time, beside a static page of the same size;
 // - the pictures uploaded for each pop of a balloon;
@@ -16,7 +18,7 @@
 
 import { startEngine } from "../../tests/web/engines.mjs";
 import { balloonsInView, command, dump, openGame, phone, placeOf, startServer } from "../../tests/web/phone.mjs";
-import { idle, probed, settled, watch } from "./probe.mjs";
+import { arrivals, idle, probed, settled, watch } from "./probe.mjs";
 
 const seconds = Number(process.argv[2] || 12);
 const parts = new Set(process.argv.length > 3 ? process.argv.slice(3) : ["first", "slow", "idle", "pops", "level63"]);
@@ -99,9 +101,12 @@ async function slowFirstVisit(play) {
   await page.goto(`${url}?${options}`);
   await page.waitForFunction(() => window.probe && window.probe.gridAt !== null, null, { timeout: 60000 });
   const p = await probed(page);
+  const came = await arrivals(page);
   await context.close();
-  console.log(`first visit at 400 KB/s, 150 ms round trip, CPU slowed 4x: menu drawn ${ms(p.firstDrawn)}, ` +
-              `Play tapped as it shows, the grid drawn ${ms(p.gridAt)} after navigation`);
+  console.log(`first visit at 400 KB/s, 150 ms round trip, CPU slowed 4x: Play tapped as it shows, ` +
+              `the grid drawn ${ms(p.gridAt)} after navigation`);
+  console.log(`  the program came at ${ms(came["skypop.wasm"])}, the game's start had run at ${ms(p.startedAt)}, ` +
+              `the menu drawn at ${ms(p.firstDrawn)}`);
 }
 
 // Drawings a second and the main thread's task time of each unchanging screen, beside a

@@ -5,7 +5,7 @@
 // Runs in the page before its scripts. `tap`: where Play is, in CSS pixels, and how long after
 // the menu's first drawing it is tapped (null: no tap).
 function watchPage(tap) {
-  const probe = { draws: [], keeps: 0, long: [], tapAt: null, gridAt: null, firstDrawn: null };
+  const probe = { draws: [], keeps: 0, long: [], tapAt: null, gridAt: null, firstDrawn: null, startedAt: null };
   window.probe = probe;
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) probe.long.push({ start: e.startTime, duration: e.duration });
@@ -25,7 +25,12 @@ function watchPage(tap) {
 
   document.addEventListener("DOMContentLoaded", () => {
     /* global page */
-    const { begin, end, keep, keepText } = page;
+    const { begin, end, keep, keepText, runtimeInitialized } = page;
+    // The game's code has loaded and run its start (main: the sounds made, the menu built).
+    page.runtimeInitialized = () => {
+      probe.startedAt = performance.now();
+      return runtimeInitialized();
+    };
     let gridDrawn = false;
     page.begin = (...args) => {
       gridDrawn = false;
@@ -62,6 +67,12 @@ export async function watch(context, tap = null) {
 
 export async function probed(page) {
   return page.evaluate(() => window.probe);
+}
+
+// When the page's files had come, in ms from the navigation: {"skypop.wasm": ms, ...}.
+export async function arrivals(page) {
+  return page.evaluate(() => Object.fromEntries(performance.getEntriesByType("resource")
+    .map((entry) => [new URL(entry.name).pathname.replace(/^.*\//, ""), entry.responseEnd])));
 }
 
 // The main thread's task time (ms) and the page's drawings over `seconds` of the page left

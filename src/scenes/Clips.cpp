@@ -52,8 +52,11 @@ Clip toClip(const Wave& wave, double peak) {
     Clip clip;
     clip.sampleRate = kRate;
     clip.samples.reserve(wave.size());
+    // Rounded half away from zero, as lround does, without its call for each sample.
+    const double scale = peak * 32767 / loudest;
     for (double s : wave) {
-        clip.samples.push_back(std::int16_t(std::lround(s / loudest * peak * 32767)));
+        const double x = s * scale;
+        clip.samples.push_back(std::int16_t(std::trunc(x + std::copysign(0.5, x))));
     }
     return clip;
 }
