@@ -275,13 +275,19 @@ const page = (() => {
 
   let shownAt = null;  // when the game first drew, in ms from the start of the page's load
 
-  // Installed, the page plays offline after its first visit. The service worker comes once the
-  // game has drawn: its install then finds the game's files in the browser's cache (sw.js.in)
-  // and takes nothing from the first drawing.
-  function keepForOffline() {
+  // What the page does once the game has drawn, so as to take nothing from the game's start.
+  // Installed, the page plays offline after its first visit: the service worker's install then
+  // finds the game's files in the browser's cache (sw.js.in). The tab's icon is asked for only
+  // now: named in the page's head, it came while the game's code downloaded, and held the game
+  // back by its 21 KB on a slow line.
+  function afterFirstDrawing() {
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
       navigator.serviceWorker.register("sw.js").catch(() => {});
     }
+    const icon = document.createElement("link");
+    icon.rel = "icon";
+    icon.href = "icons/icon-192.png";
+    document.head.append(icon);
   }
 
   // The game draws only what changed. Once its screen has stood still for half a second the
@@ -299,7 +305,7 @@ const page = (() => {
     const drew = !held && Module._skypop_frame(now, 0);
     if (shownAt === null) {
       shownAt = performance.now();
-      keepForOffline();
+      afterFirstDrawing();
     }
     stillFrames = drew || held ? 0 : stillFrames + 1;
     if (stillFrames < kStillFrames) requestAnimationFrame(frame);
