@@ -17,7 +17,7 @@
 #include "level/Spawner.hpp"
 #include "menus/MenuManager.hpp"
 #include "menus/Sounds.hpp"
-#include "pickups/SpecialDestroy.hpp"
+#include "pickups/PowerUpClear.hpp"
 #include "progress/GameManager.hpp"
 #include "progress/SaveLoad.hpp"
 

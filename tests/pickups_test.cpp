@@ -10,7 +10,7 @@
 #include "level/Spawner.hpp"
 #include "level/Spawner4Levels.hpp"
 #include "menus/Sounds.hpp"
-#include "pickups/SpecialDestroy.hpp"
+#include "pickups/PowerUpClear.hpp"
 #include "progress/GameManager.hpp"
 #include "progress/SaveLoad.hpp"
 

@@ -1,4 +1,4 @@
-#include "pickups/SpecialDestroy.hpp"
+#include "pickups/PowerUpClear.hpp"
 
 #include "level/Tags.hpp"
 
