@@ -100,27 +100,35 @@ std::unique_ptr<Offscreen> openScreen(benchmark::State& state, int width) {
     return nullptr;
 }
 
+// The Game scene with the run's number of balloons up (its first argument); false, the run
+// skipped, when the scene put up fewer.
+bool fillGame(benchmark::State& state, GameScene& game) {
+    game.fill(std::size_t(state.range(0)));
+    state.counters["balloons"] = double(game.balloons().size());
+    if (game.balloons().size() >= std::size_t(state.range(0))) return true;
+    state.SkipWithError("the Game scene put up no balloon");
+    return false;
+}
+
+// The balloons and screen widths a Game frame is drawn with, by Skypop and by the plain loop.
+void gameFrameArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"balloons", "width"})
+        ->ArgsProduct({{50, 500, 5000}, {1920, 1280}})
+        ->Unit(benchmark::kMillisecond);
+}
+
 void BM_DrawGameFrame(benchmark::State& state) {
     const auto screen = openScreen(state, int(state.range(1)));
-    if (!screen) return;
     GameScene game;
-    game.fill(std::size_t(state.range(0)));
-    if (game.balloons().size() < std::size_t(state.range(0))) {
-        state.SkipWithError("the Game scene put up no balloon");
-        return;
-    }
+    if (!screen || !fillGame(state, game)) return;
     screen->draw(game.engine);  // draws the art into textures
     for (auto _ : state) {
         screen->draw(game.engine);
         benchmark::ClobberMemory();
     }
-    state.counters["balloons"] = double(game.balloons().size());
 }
 
-BENCHMARK(BM_DrawGameFrame)
-    ->ArgNames({"balloons", "width"})
-    ->ArgsProduct({{50, 500, 5000}, {1920, 1280}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGameFrame)->Apply(gameFrameArgs);
 
 // The limit for BM_DrawGameFrame: a plain SDL2 loop that copies the same pictures to the same
 // places with SDL_RenderCopy, blended and tinted, one texture per picture and size made before
@@ -208,13 +216,8 @@ private:
 
 void BM_DrawGameFrameLimit(benchmark::State& state) {
     const auto screen = openScreen(state, int(state.range(1)));
-    if (!screen) return;
     GameScene game;
-    game.fill(std::size_t(state.range(0)));
-    if (game.balloons().size() < std::size_t(state.range(0))) {
-        state.SkipWithError("the Game scene put up no balloon");
-        return;
-    }
+    if (!screen || !fillGame(state, game)) return;
     const PlainSdlFrame plain(screen->renderer, screen->view.frame(game.engine), screen->box,
                               screen->fonts.get());
     plain.draw();
@@ -222,13 +225,9 @@ void BM_DrawGameFrameLimit(benchmark::State& state) {
         plain.draw();
         benchmark::ClobberMemory();
     }
-    state.counters["balloons"] = double(game.balloons().size());
 }
 
-BENCHMARK(BM_DrawGameFrameLimit)
-    ->ArgNames({"balloons", "width"})
-    ->ArgsProduct({{50, 500, 5000}, {1920, 1280}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGameFrameLimit)->Apply(gameFrameArgs);
 
 // The title screen covers the whole level list, its 189 stars and every other panel; the grid
 // shows 21 buttons and their stars over the sky.
