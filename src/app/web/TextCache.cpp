@@ -1,6 +1,7 @@
 #include "app/web/TextCache.hpp"
 
 #include <cmath>
+#include <utility>
 
 namespace skypop {
 
@@ -48,9 +49,9 @@ const WebCanvas::TextPicture* TextCache::get(std::string_view text, const TextSt
     }
     const auto made = canvas_.keepText(text, style, pixels, wrap);
     if (!made) return nullptr;
-    const Held held{std::string(text), pixels,     wrapAt,       style.colour,
-                    style.align,       style.bold, style.shadow, *made};
-    return &held_.emplace(key, held)->second.picture;
+    Held held{std::string(text), pixels,     wrapAt,       style.colour,
+              style.align,       style.bold, style.shadow, *made};
+    return &held_.emplace(key, std::move(held))->second.picture;
 }
 
 void TextCache::endFrame() {
