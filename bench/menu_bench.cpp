@@ -1,5 +1,6 @@
 // The cost of opening the main menu: building its panels, 63 level buttons and 189 star
-// places, and the grid's two refreshes from the store as the scene starts.
+// places, and the grid's two refreshes from the store as the scene starts; then of its frames
+// while it stands still.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 
 #include "platform/Headless.hpp"
 #include "scenes/Scenes.hpp"
+#include "view/Presentation.hpp"
 
 namespace skypop {
 namespace {
@@ -23,6 +25,25 @@ void BM_LoadMenu(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadMenu)->Unit(benchmark::kMillisecond);
+
+// What a still title costs the page per frame of a rest (caught up at its end), and the draw
+// list it then makes once.
+void BM_MenuStep(benchmark::State& state) {
+    Headless menu(gameScenes());
+    menu.open("Menu");
+    menu.step(120);
+    for (auto _ : state) menu.engine.step();
+}
+BENCHMARK(BM_MenuStep)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuList(benchmark::State& state) {
+    Headless menu(gameScenes());
+    menu.open("Menu");
+    menu.step(120);
+    Presentation view;
+    for (auto _ : state) benchmark::DoNotOptimize(view.frame(menu.engine).items().size());
+}
+BENCHMARK(BM_MenuList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace skypop

@@ -34,12 +34,13 @@ class Entering;
 template <int N>
 class Numbered;
 class Marker;
+class Waiter;
 
 // The sandbox's classes, 300 of them numbered: a scene holds classes without limit.
 constexpr int kNumbered = 300;
 template <int... N>
 ClassList<EngineClasses, Keeper, Probe, Tappable, Poppable, Stepper<'A'>, Stepper<'B'>, Ticker,
-          NamedTicker, Entering, Marker, Numbered<N>...>
+          NamedTicker, Entering, Marker, Waiter, Numbered<N>...>
     sandboxClasses(std::integer_sequence<int, N...>);
 using SandboxClasses = decltype(sandboxClasses(std::make_integer_sequence<int, kNumbered>{}));
 
@@ -153,6 +154,18 @@ public:
     double interval = 1;
     void start() override {
         invokeRepeating([this] { order->push_back(name); }, interval, interval);
+    }
+};
+
+// Says at every frame that it changes at `at` by itself, while `waits`.
+class Waiter : public Behaviour<Waiter> {
+public:
+    static constexpr const char* kClassName = "Waiter";
+    static void bind(Binder<Waiter>&) {}
+    double at = 0;
+    bool waits = true;
+    void update() override {
+        if (waits) wakeAt(at);
     }
 };
 
@@ -1087,6 +1100,52 @@ TEST(Engine, ALookupFindsTheFirstLiveComponentWhateverHappenedSince) {
         }
         ASSERT_EQ(s.find<Marker>(), expected()) << "step " << step;
     }
+}
+
+// A still screen's front end sleeps for as long as the game waits on time alone.
+TEST(Engine, TheRestIsTheSoonestWaitOfTheFrameLastStepped) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> build;
+        std::optional<double> rest;  // at the scene's second frame, at 2/60 s
+    };
+    const double now = 2.0 / 60;
+    const Case cases[] = {
+        {"nothing waits", [](Scene&) {}, std::nullopt},
+        {"a timer's next tick", [](Scene& s) { s.create("t").add<Ticker>().interval = 2; },
+         1.0 / 60 + 2 - now},
+        {"a held timer waits on nothing",
+         [](Scene& s) {
+             static const bool held = false;
+             s.create("t").add<Ticker>().counts = &held;
+         },
+         std::nullopt},
+        {"the sooner of two waits",
+         [](Scene& s) {
+             s.create("a").add<Waiter>().at = 5;
+             s.create("b").add<Waiter>().at = 3;
+         },
+         3 - now},
+        {"a wait already over is due at once",
+         [](Scene& s) { s.create("a").add<Waiter>().at = -1; }, 0},
+        {"a wait for no number is no wait",
+         [](Scene& s) { s.create("a").add<Waiter>().at = std::nan(""); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox w(c.build);
+        w.step();
+        const auto rest = w.engine.restFor();
+        ASSERT_EQ(rest.has_value(), c.rest.has_value());
+        if (rest) EXPECT_NEAR(*rest, *c.rest, 1e-9);
+    }
+
+    Sandbox w([](Scene& s) { s.create("a").add<Waiter>().at = 4; });
+    w.scene().find<Waiter>()->waits = false;
+    w.step();
+    EXPECT_FALSE(w.engine.restFor()) << "a wait is said again at every frame it lasts";
+    w.engine.queue().post([] {});
+    EXPECT_EQ(w.engine.restFor(), 0.0) << "work for the next frame";
 }
 
 }  // namespace

@@ -16,9 +16,11 @@ void AdsInterstitial::start() {
 // The next attempt counts from this frame, not from the time it was due.
 void AdsInterstitial::update() {
     const float at = now();
-    if (at < reklamBelirmeAni) return;
-    reklamBelirmeAni = at + reklamsüresi;
-    ShowInterstitial();
+    if (at >= reklamBelirmeAni) {
+        reklamBelirmeAni = at + reklamsüresi;
+        ShowInterstitial();
+    }
+    wakeAt(reklamBelirmeAni);
 }
 
 }  // namespace skypop

@@ -42,6 +42,7 @@ void BannerAdvert<T>::update() {
         reklamBelirmeAni = at + kShowInterval;
         view->show();
     }
+    this->wakeAt(std::min(reklemyenilemenme, reklamBelirmeAni));
 }
 
 template <class T>

@@ -27,7 +27,12 @@ void BestTimeNotice::start() {
 void BestTimeNotice::update() {
     Label* line = text.get();
     if (announced) {
-        if (line && time() - announcedAt_ >= kSeconds) line->drawn = false;
+        if (!line || !line->drawn) return;
+        if (time() - announcedAt_ >= kSeconds) {
+            line->drawn = false;
+        } else {
+            wakeAt(announcedAt_ + kSeconds);
+        }
         return;
     }
     const FinishWallEndless* wall = find<FinishWallEndless>();

@@ -75,6 +75,7 @@ void FinishWallEndless::update() {
     const std::int64_t minutes = whole / 60, seconds = whole % 60;
     if (Label* clock = textTime.get()) clock->text = twoDigits(minutes) + ":" + twoDigits(seconds);
     if (!runs) return;
+    wakeAt(now + (double(whole + 1) - CurrentTime));  // the clock's next second
 
     // Whole times compared: 3:10 has lasted longer than 2:30.
     const std::int64_t best = std::int64_t{BestTimeMinute} * 60 + BestTimeSecond;

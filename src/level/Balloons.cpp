@@ -32,6 +32,9 @@ void rise(Component& balloon, float speed) {
     GameObject& o = balloon.object();
     const Vec3 at = o.position();
     o.setPosition(at.x, at.y + speed);
+    // It moves at every frame, seen or not: one made below the field comes into view.
+    Engine& engine = balloon.engine();
+    engine.wakeAt(engine.time() + engine.deltaTime());
 }
 
 bool poppable(const Component& balloon) {

@@ -29,6 +29,7 @@ void DropDown::update() {
     const float t = float(std::clamp(engine().deltaTime() * kEaseRate, 0.0, 1.0));
     const float y = layout->scale.y;
     layout->scale.y = t >= 1 ? target : y + (target - y) * t;
+    if (layout->scale.y != target) wakeAt(time() + engine().deltaTime());
 }
 
 void DropDown::OnPointerClick() {

@@ -32,6 +32,8 @@ void LevelGoal::update() {
     if (runs) shownFor_ += engine().deltaTime();
     told_ = shownFor_ >= kSeconds || (menu && menu->attemptIsOver());
     line->drawn = runs && !told_;
+    // Its time counts only while play runs, and play resumes only at a press.
+    if (line->drawn) wakeAt(time() + (kSeconds - shownFor_));
 }
 
 }  // namespace skypop

@@ -1,6 +1,7 @@
 #include "menus/MenuAnswers.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include "game/ArtIds.hpp"
 #include "menus/DropDown.hpp"
@@ -17,8 +18,9 @@ constexpr Rgba kOutOfReach{255, 170, 160, 255};
 // The video's own record of a payment, which ends in the coins paid.
 constexpr std::string_view kPaidMark = ": ";
 
-void write(const Ref<Label>& label, std::string text) {
-    if (Label* l = label.get()) l->text = std::move(text);
+// Said at every frame: a label is written only when its text changes.
+void write(const Ref<Label>& label, std::string_view text) {
+    if (Label* l = label.get(); l && l->text != text) l->text = text;
 }
 
 std::string twoDigits(std::int32_t value) {
@@ -57,6 +59,8 @@ void MenuAnswers::update() {
     if (GameObject* strip = answer.get(); strip && strip->activeSelf()) {
         if (time() - saidAt_ >= kAnswerSeconds || engine().selected() != saidFor_.get()) {
             strip->setActive(false);
+        } else {
+            wakeAt(saidAt_ + kAnswerSeconds);
         }
     }
     showPrices();
@@ -102,11 +106,13 @@ void MenuAnswers::say(std::string text) {
 }
 
 void MenuAnswers::showPrices() {
+    static const Sprite on{art::kButton}, off{art::kButtonOff};
     const std::int32_t coins = prefs().getInt(keys::kCoin);
     for (const Price& p : prices) {
         const bool affordable = coins >= p.price;
         if (Label* l = p.label.get()) l->colour = affordable ? kAffordable : kOutOfReach;
-        if (Button* b = p.button.get()) b->image = {affordable ? art::kButton : art::kButtonOff};
+        const Sprite& image = affordable ? on : off;
+        if (Button* b = p.button.get(); b && !(b->image == image)) b->image = image;
     }
 }
 

@@ -34,9 +34,18 @@ void StarReveal::update() {
         shownAt_ = time();
     }
     const std::array<Layout*, 3> stars{star1.get(), star2.get(), star3.get()};
+    const double shownFor = time() - *shownAt_;
     for (int i = 0; i < 3; ++i) {
-        const float s = scaleAt(i, time() - *shownAt_);
+        const float s = scaleAt(i, shownFor);
         if (Layout* star = stars[std::size_t(i)]) star->scale = {s, s, 1};
+    }
+    // Each star waits its turn unchanged.
+    for (int i = 0; i < 3; ++i) {
+        const double begins = kFirstDelay + kBetween * i;
+        if (shownFor < begins) {
+            wakeAt(*shownAt_ + begins);
+            break;
+        }
     }
 }
 

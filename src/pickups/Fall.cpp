@@ -18,6 +18,7 @@ void Fall::update() {
     velocity = std::max(velocity - gravity * dt, -maxFall);
     const Vec3 at = object().position();
     object().setPosition(at.x, at.y + velocity * dt);
+    wakeAt(time() + dt);
 }
 
 }  // namespace skypop

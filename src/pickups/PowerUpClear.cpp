@@ -17,7 +17,10 @@ void SpecialDestroy::start() {
 }
 
 void SpecialDestroy::update() {
-    if (time() < bekle) return;
+    if (time() < bekle) {
+        wakeAt(bekle);
+        return;
+    }
     for (GameObject* balloon : scene().findWithTag(tags::kBalloon)) {
         postEvent(EventKind::Cleared, *balloon);
         destroy(*balloon);

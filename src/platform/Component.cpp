@@ -48,6 +48,10 @@ void Component::invokeRepeating(std::function<void()> fn, double firstDelay, dou
     scene().timers().add(*this, std::move(fn), time() + firstDelay, interval, std::move(counts));
 }
 
+void Component::wakeAt(double gameTime) const {
+    engine().wakeAt(gameTime);
+}
+
 void Component::loadScene(const std::string& name) const {
     engine().loadScene(name);
 }

@@ -1,5 +1,7 @@
 #include "platform/Engine.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/Camera.hpp"
@@ -62,6 +64,7 @@ void Engine::step() {
     events_.clear();
     // Multiplying keeps game time free of the drift that adding sixtieths would build up.
     time_ = epochTime_ + double(frame_ - epochFrame_) * frameDuration_;
+    wakeAt_.reset();
     queue_.drain();
     followFullScreenAdvert();
     runInput();
@@ -75,6 +78,27 @@ void Engine::step() {
     audio_.advance(time_);
     prefs_.commit();
     stepping_ = false;
+}
+
+void Engine::wakeAt(double gameTime) {
+    if (std::isnan(gameTime)) return;  // a field set from outside to no number waits for nothing
+    if (!wakeAt_ || gameTime < *wakeAt_) wakeAt_ = gameTime;
+}
+
+std::optional<double> Engine::restFor() {
+    std::optional<double> rest;
+    const auto until = [&rest](double seconds) {
+        if (!rest || seconds < *rest) rest = std::max(seconds, 0.0);
+    };
+    if (wakeAt_) until(*wakeAt_ - time_);
+    if (scene_) {
+        if (const auto tick = scene_->timers().nextTick()) until(*tick - time_);
+    }
+    if (const auto answer = ads_->untilNextAnswer()) {
+        until(std::chrono::duration<double>(*answer).count());
+    }
+    if (queue_.pending() > 0 || pendingLoad_) until(0);
+    return rest;
 }
 
 void Engine::finishLoad() {

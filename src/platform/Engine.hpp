@@ -83,6 +83,15 @@ public:
     bool drawsSprite(std::string_view id) const { return scenes_.drawsSprite(id); }
     double time() const { return time_; }
     double deltaTime() const { return frameDuration_; }
+    // How long, in seconds from the frame last stepped, the game waits on time alone: until a
+    // timer's next tick, the end of a wait a component declared (Component::wakeAt), or a
+    // load's answer from the ad network; zero when work waits for the next frame already.
+    // nullopt: nothing waits on time, and without input the frames to come change only what
+    // changes at every frame (what moves), which a front end sees for itself. A front end
+    // whose screen has stood still sleeps that long.
+    std::optional<double> restFor();
+    // During a frame: something changes at `gameTime` with no input to cause it.
+    void wakeAt(double gameTime);
     std::uint64_t frameCount() const { return frame_; }
     void setFrameDuration(double seconds);
 
@@ -131,6 +140,7 @@ private:
     std::uint64_t epochFrame_ = 0;
     double time_ = 0;
     std::uint64_t frame_ = 0;
+    std::optional<double> wakeAt_;  // the soonest wait declared in the frame last stepped
 
     std::vector<std::function<void()>> controls_;
     std::vector<std::function<void()>> taps_;

@@ -57,6 +57,15 @@ void Timers::run(double now) {
     }
 }
 
+std::optional<double> Timers::nextTick() const {
+    std::optional<double> next;
+    for (const auto& t : timers_) {
+        if (t->owner->object().dying() || (t->counts && !t->counts())) continue;
+        if (!next || t->due < *next) next = t->due;
+    }
+    return next;
+}
+
 void Timers::removeIf(const std::function<bool(const Component&)>& gone) {
     std::erase_if(timers_, [&](const auto& t) { return gone(*t->owner); });
 }

@@ -24,6 +24,9 @@ public:
     // Not while run() is firing.
     void removeIf(const std::function<bool(const Component&)>& gone);
     void clear() { timers_.clear(); }
+    // The game time of the next tick, among the timers whose clocks run now; nullopt when none
+    // does. (A timer of no interval is due again at once.)
+    std::optional<double> nextTick() const;
     std::size_t size() const { return timers_.size(); }
 
     // The most ticks one timer makes in a frame; past that it skips ahead to `now`, so a timer

@@ -19,7 +19,7 @@ public:
     int elapse(double seconds);
     // The same after a rest the front end chose (it slept while its screen stood still): every
     // frame owed runs now, up to kMaxRest's worth, so the game keeps its pace meanwhile.
-    static constexpr double kMaxRest = 2.0;
+    static constexpr double kMaxRest = 30.0;
     int rested(double seconds);
     // Real time, in seconds, from the last elapse() until the next fixed frame is owed: what a
     // front end may sleep when it has nothing to draw.

@@ -138,6 +138,12 @@ EMSCRIPTEN_KEEPALIVE int skypop_frame(double nowMs, int rested) {
     return drew ? 1 : 0;
 }
 
+// Seconds the page may sleep on a still screen before it steps the game again; -1: until a
+// press, a resize or the page coming back into sight wakes it.
+EMSCRIPTEN_KEEPALIVE double skypop_rest() {
+    return game->frontend.restFor().value_or(-1);
+}
+
 EMSCRIPTEN_KEEPALIVE void skypop_pointer_down(int pointer, float x, float y) {
     game->frontend.pointerDown(pointer, x, y);
 }

@@ -264,6 +264,20 @@ void AdNetwork::takeAnswers() {
     for (const auto& [kind, place] : taken) listener_->adsFilled(adKindName(kind), place);
 }
 
+std::optional<AdClock::duration> AdNetwork::untilNextAnswer() {
+    if (core_->mode != Mode::Auto) return std::nullopt;
+    std::lock_guard lock(core_->mutex);
+    if (core_->answersWaiting) return AdClock::duration::zero();
+    std::optional<AdClock::time_point> next;
+    constexpr Kinds all{.banner = true, .interstitial = true, .rewarded = true};
+    forEachAdvert(all, [&next](auto& ad, AdKind, int) {
+        const PendingLoad& load = ad.pendingLoad();
+        if (load.active && !load.answered && (!next || load.due < *next)) next = load.due;
+    });
+    if (!next) return std::nullopt;
+    return std::max(*next - AdClock::now(), AdClock::duration::zero());
+}
+
 // The worker's part of a load: it marks the due ones answered; the main thread ends them.
 std::optional<AdClock::time_point> AdNetwork::answerDueLoads(AdClock::time_point now) {
     std::optional<AdClock::time_point> next;

@@ -95,6 +95,10 @@ public:
     // Auto mode: ends the loads the worker has answered (without a worker, those due by
     // now), as fills of single adverts. The engine calls it as each frame begins.
     void takeAnswers();
+    // Auto mode: how long from now until takeAnswers has a load's answer to take in (zero when
+    // one waits already); nullopt when no load is under way, or in another mode, where only a
+    // script or a recording ends them.
+    std::optional<AdClock::duration> untilNextAnswer();
     // Told of everything the advertiser's side does (null: nobody); main thread only.
     void setListener(InputListener* listener) { listener_ = listener; }
 

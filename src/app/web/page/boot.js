@@ -291,14 +291,19 @@ const page = (() => {
   }
 
   // The game draws only what changed. Once its screen has stood still for half a second the
-  // page stops asking for animation frames (each one has the browser make a frame) and steps
-  // the game on a timer once a second instead, every frame owed at once, so it keeps its pace
-  // (what a timer of the game shows, a banner say, comes at most a second late); a drawing, a
-  // touch, a resize or the page coming back into sight brings the animation frames back.
+  // page stops asking for animation frames (each one has the browser make a frame) and sleeps
+  // for as long as the game says nothing waits on time (skypop_rest: a banner's next showing,
+  // an answer's timeout), then steps it with every frame owed at once, so it keeps its pace;
+  // with nothing waiting it sleeps until woken. A drawing, a touch, a resize or the page coming
+  // back into sight brings the animation frames back.
   const kStillFrames = 30;
-  const kStillStepMs = 1000;
   let stillFrames = 0;
   let stillTimer = 0;
+
+  function rest() {
+    const seconds = Module._skypop_rest();
+    if (seconds >= 0) stillTimer = setTimeout(stillStep, seconds * 1000);
+  }
 
   function frame(now) {
     if (!started) return;
@@ -309,14 +314,14 @@ const page = (() => {
     }
     stillFrames = drew || held ? 0 : stillFrames + 1;
     if (stillFrames < kStillFrames) requestAnimationFrame(frame);
-    else stillTimer = setTimeout(stillStep, kStillStepMs);
+    else rest();
   }
 
   function stillStep() {
     stillTimer = 0;
     if (!started || document.visibilityState === "hidden") return;  // wake() follows
     if (Module._skypop_frame(performance.now(), 1)) wake();
-    else stillTimer = setTimeout(stillStep, kStillStepMs);
+    else rest();
   }
 
   function wake() {
