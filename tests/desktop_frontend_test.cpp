@@ -1,6 +1,6 @@
 // The desktop front end's loop on SDL's offscreen video driver: the game steps at its fixed
-// rate, and a frame is drawn only when it differs from the last one drawn or the window lost
-// what it showed.
+// rate, also through the rests of a still window, and a frame is drawn only when it differs
+// from the last one drawn or the window lost what it showed.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +78,21 @@ TEST_F(DesktopLoop, TheIdleTitleIsDrawnOnceUntilTheWindowLosesItsPicture) {
         frontend->runFor(0.2);
         EXPECT_EQ(frontend->framesDrawn(), drawn + 1) << "drawn again, once";
     }
+}
+
+// Standing still, the loop sleeps past the frames it owes and runs them all on waking.
+TEST_F(DesktopLoop, AStillTitleKeepsItsPaceThroughARest) {
+    game.open("Menu");
+    firstFrame();
+    frontend->runFor(0.1);  // its pictures all made
+    const int drawn = frontend->framesDrawn();
+    const auto steps = game.engine.frameCount();
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    frontend->runFor(1.5);
+    const double seconds =
+        double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+    EXPECT_NEAR(double(game.engine.frameCount() - steps), seconds * 60, 6);
+    EXPECT_EQ(frontend->framesDrawn(), drawn);
 }
 
 TEST_F(DesktopLoop, RisingBalloonsAreDrawnFrameAfterFrame) {

@@ -1,6 +1,7 @@
 #include "view/FrameClock.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace skypop {
 
@@ -23,6 +24,11 @@ int FrameClock::rested(double seconds) {
         ++frames;
     }
     return frames;
+}
+
+double FrameClock::restSpan(double seconds) const {
+    const double frames = std::max(1.0, std::ceil(seconds / step_ - 1e-9));
+    return std::min(frames * step_ + 0.001, kMaxRest);
 }
 
 }  // namespace skypop

@@ -21,6 +21,10 @@ public:
     // frame owed runs now, up to kMaxRest's worth, so the game keeps its pace meanwhile.
     static constexpr double kMaxRest = 30.0;
     int rested(double seconds);
+    // How long a front end whose screen stands still sleeps when the game waits `seconds` on
+    // time alone (Engine::restFor): whole frames, one at least, and a hair over, so that
+    // rested() owes them all on waking; kMaxRest at the most.
+    double restSpan(double seconds) const;
     // Real time, in seconds, from the last elapse() until the next fixed frame is owed: what a
     // front end may sleep when it has nothing to draw.
     double untilDue() const { return step_ > owed_ ? step_ - owed_ : 0; }

@@ -1,10 +1,10 @@
 // The game on a phone, in one engine (chromium.test.mjs, firefox.test.mjs, webkit.test.mjs):
 // from the menu by presses into level 1, won by pressing its balloons, the stars and the saved
 // progress through a reload, the sound held until the first press, a hidden tab pausing play,
-// two fingers popping two balloons in one frame, presses beside small buttons, the back
-// gesture, the phone held upright, storage refused, full or holding what cannot be read, no
-// full-screen API, offline play, both ways of drawing, a WebGL context lost and restored, and
-// the adverts of auto mode. Every test names its engine; a step an engine cannot take is
+// a still screen's rest, two fingers popping two balloons in one frame, presses beside small
+// buttons, the back gesture, the phone held upright, storage refused, full or holding what
+// cannot be read, no full-screen API, offline play, both ways of drawing, a WebGL context lost
+// and restored, and the adverts of auto mode. Every test names its engine; a step an engine cannot take is
 // said, with why, in the test's output ("ENGINE skips ...").
 
 import assert from "node:assert/strict";
@@ -305,6 +305,21 @@ export function playIn(engine) {
       await frames(tab, 5);
       assert.equal((await dump(tab)).components.Spawner.gameState, false, "back, it stays paused");
       await screenshot(tab, "06-paused-after-hidden");
+      await done(tab);
+    });
+
+    play(`on a still screen the page rests, and what wakes it finds the game at real time's pace`, async () => {
+      const tab = await openGame(await newTab(), server);
+      // A driver command wakes the page as a press does, before it reaches the game.
+      const clock = () => tab.evaluate(() => [performance.now(), page.command("dump").printed[0].frame]);
+      const [t0, f0] = await clock();
+      await new Promise((done) => setTimeout(done, 3000));  // the title stands still
+      const [t1, f1] = await clock();
+      // Within a tenth: a slow browser's animation frames each catch up a few frames at most,
+      // where a rest not caught up falls behind by half.
+      const owed = ((t1 - t0) / 1000) * 60;
+      assert.ok(Math.abs(f1 - f0 - owed) <= owed / 10,
+                `${f1 - f0} frames stepped in ${owed.toFixed(0)} frames' time`);
       await done(tab);
     });
 

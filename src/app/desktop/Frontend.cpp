@@ -60,8 +60,10 @@ void Frontend::runFor(double seconds) {
 }
 
 void Frontend::loop(std::optional<std::uint64_t> until) {
+    constexpr int kStillFrames = 30;  // half a second
     FrameClock clock(engine_.deltaTime());
     std::uint64_t last = SDL_GetPerformanceCounter();
+    int still = 0;  // frames stepped since the window last changed
     while (!closed_ && !engine_.quitRequested()) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
         if (until && now >= *until) break;
@@ -69,14 +71,41 @@ void Frontend::loop(std::optional<std::uint64_t> until) {
         last = now;
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
-        for (int i = 0; i < frames; ++i) {
-            engine_.step();
-            afterStep();
-        }
+        stepFrames(frames);
         if (engine_.quitRequested()) break;
-        drawFrame();
-        waitForStep(clock, now, until);
+        still = drawFrame() ? 0 : still + frames;
+        if (still >= kStillFrames) {
+            rest(clock, last, until);
+            still = 0;
+        } else {
+            waitForStep(clock, now, until);
+        }
     }
+}
+
+void Frontend::stepFrames(int frames) {
+    for (int i = 0; i < frames && !engine_.quitRequested(); ++i) {
+        engine_.step();
+        afterStep();
+    }
+}
+
+void Frontend::rest(FrameClock& clock, std::uint64_t& last, std::optional<std::uint64_t> until) {
+    std::optional<double> wait;
+    if (const auto waits = engine_.restFor()) wait = clock.restSpan(*waits);
+    if (until) {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double left = seconds(*until > now ? *until - now : 0);
+        wait = std::min(wait.value_or(left), left);
+    }
+    SDL_Event event;
+    const bool woken =
+        wait ? SDL_WaitEventTimeout(&event, int(std::ceil(*wait * 1000))) : SDL_WaitEvent(&event);
+    const std::uint64_t end = SDL_GetPerformanceCounter();
+    stepFrames(clock.rested(seconds(end - last)));
+    last = end;
+    drawFrame();
+    if (woken) handle(event);
 }
 
 bool Frontend::pumpWhileScripted() {
@@ -125,12 +154,13 @@ Letterbox Frontend::shownBox() const {
     return upright_ ? covering(window_.letterbox()) : window_.letterbox();
 }
 
-void Frontend::drawFrame() {
+bool Frontend::drawFrame() {
     const DrawList& list = shownList();
-    if (!redraw_.due(list)) return;
+    if (!redraw_.due(list)) return false;
     frame_.draw(list, shownBox());
     window_.present();
     ++framesDrawn_;
+    return true;
 }
 
 std::optional<std::string> Frontend::screenshot(const std::filesystem::path& path) {

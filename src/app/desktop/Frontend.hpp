@@ -2,7 +2,9 @@
 // The desktop front end around one engine: turns window events into presses, the back action
 // and focus changes, steps the game at its fixed rate as real time asks (catching up at most a
 // few frames), and rasterises the presentation's draw list when it differs from the last one
-// drawn or the window lost what was drawn. Between frames it sleeps in the wait for events.
+// drawn or the window lost what was drawn. Between frames it sleeps in the wait for events;
+// once the window has stood still for half a second it sleeps until the game next waits on
+// time, and then runs every frame of the rest at once.
 
 #include <cstdint>
 #include <filesystem>
@@ -39,8 +41,8 @@ public:
 
     // Shows the presentation the frame just stepped (pop bursts, the video's countdown).
     void afterStep();
-    // Draws and presents the frame, when it differs from the last one drawn.
-    void drawFrame();
+    // Draws and presents the frame, when it differs from the last one drawn; true when it did.
+    bool drawFrame();
     // Draws the current state and writes it as a PNG.
     std::optional<std::string> screenshot(const std::filesystem::path& path);
     // The script's `window` command: a window event, handled as the player's own would be
@@ -62,6 +64,12 @@ private:
     // Sleeps until the next fixed frame is owed (or `until`), or an event comes.
     void waitForStep(const FrameClock& clock, std::uint64_t elapsedAt,
                      std::optional<std::uint64_t> until);
+    // The window has stood still: sleeps until the game next waits on time (or `until`), or
+    // an event comes, then catches the game up on the frames slept through before the event
+    // is handled, so that a press lands at the game's present. `last`: the counter tick the
+    // clock was last told of.
+    void rest(FrameClock& clock, std::uint64_t& last, std::optional<std::uint64_t> until);
+    void stepFrames(int frames);
     // The loop, until quitting or, when given, until that performance-counter tick.
     void loop(std::optional<std::uint64_t> until);
 

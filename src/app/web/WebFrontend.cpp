@@ -1,6 +1,5 @@
 #include "app/web/WebFrontend.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace skypop {
@@ -45,10 +44,7 @@ bool WebFrontend::frame(double now, bool rested) {
 std::optional<double> WebFrontend::restFor() {
     const std::optional<double> rest = engine_.restFor();
     if (!rest) return std::nullopt;
-    const double frame = engine_.deltaTime();
-    // A hair over the frames it takes, so that the clock owes them all when the page wakes.
-    const double frames = std::max(1.0, std::ceil(*rest / frame - 1e-9));
-    return std::min(frames * frame + 0.001, FrameClock::kMaxRest);
+    return clock_.restSpan(*rest);
 }
 
 void WebFrontend::step() {

@@ -36,8 +36,8 @@ public:
     // animation frame): the game catches up on every frame of it.
     bool restedFrame(double now);
     // Once the screen stands still: the seconds the page may sleep before the game has
-    // something to show that no press brings (Engine::restFor), in whole frames and at most
-    // FrameClock::kMaxRest; nullopt when nothing waits on time.
+    // something to show that no press brings (Engine::restFor, FrameClock::restSpan); nullopt
+    // when nothing waits on time.
     std::optional<double> restFor();
 
     // Pointer presses in CSS pixels from the canvas's top left corner; each finger has its id.

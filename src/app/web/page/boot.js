@@ -182,8 +182,8 @@ const page = (() => {
       else audio.context.resume();
     }
     if (started) {
-      Module._skypop_visibility(away ? 0 : 1);
       wake();
+      Module._skypop_visibility(away ? 0 : 1);
     }
   }
 
@@ -225,21 +225,21 @@ const page = (() => {
       if (!started) return;
       unlockAudio();
       const [x, y] = cssPoint(event);
-      Module._skypop_pointer_down(event.pointerId, x, y);
       wake();
+      Module._skypop_pointer_down(event.pointerId, x, y);
     });
     const up = (event) => {
       event.preventDefault();
       if (!started) return;
       const [x, y] = cssPoint(event);
-      Module._skypop_pointer_up(event.pointerId, x, y);
       wake();
+      Module._skypop_pointer_up(event.pointerId, x, y);
       firstTouch();
     };
     canvas.addEventListener("pointerup", up);
     canvas.addEventListener("pointercancel", (event) => {
-      if (started) Module._skypop_pointer_cancel(event.pointerId);
       wake();
+      if (started) Module._skypop_pointer_cancel(event.pointerId);
     });
     // No long-press menu, no double-tap zoom, no pinch, no scrolling of the page.
     for (const type of ["contextmenu", "touchstart", "touchmove", "touchend", "dblclick", "gesturestart"]) {
@@ -252,14 +252,14 @@ const page = (() => {
         return;
       }
       if (!started) return;
-      Module._skypop_back();
       wake();
+      Module._skypop_back();
       history.pushState({ skypop: true }, "");
     });
     document.addEventListener("keydown", (event) => {
       if (event.key === "Escape" && started) {
-        Module._skypop_back();
         wake();
+        Module._skypop_back();
       }
     });
     document.addEventListener("visibilitychange", updateSight);
@@ -320,15 +320,24 @@ const page = (() => {
   function stillStep() {
     stillTimer = 0;
     if (!started || document.visibilityState === "hidden") return;  // wake() follows
-    if (Module._skypop_frame(performance.now(), 1)) wake();
-    else rest();
+    if (Module._skypop_frame(performance.now(), 1)) {
+      stillFrames = 0;
+      requestAnimationFrame(frame);
+    } else {
+      rest();
+    }
   }
 
+  // Back to the animation frames. After a rest the game first catches up on it, so that what
+  // woke the page (a press, the back gesture, a command) lands at the game's present, not
+  // where it stood when the page fell asleep: the callers wake the page before they tell the
+  // game.
   function wake() {
     if (!started || stillFrames < kStillFrames) return;  // the animation frames run
     clearTimeout(stillTimer);
     stillTimer = 0;
     stillFrames = 0;
+    if (!held && document.visibilityState !== "hidden") Module._skypop_frame(performance.now(), 1);
     requestAnimationFrame(frame);
   }
 
@@ -379,8 +388,8 @@ const page = (() => {
     // With the page option `driver`: one driver command, its reply as an object; and the
     // animation frames held, so that only commands step the game.
     command(line) {
-      const reply = Module.ccall("skypop_command", "string", ["string"], [line]);
       wake();
+      const reply = Module.ccall("skypop_command", "string", ["string"], [line]);
       return reply === null ? null : JSON.parse(reply);
     },
     shownAt: () => shownAt,
