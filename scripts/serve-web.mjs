@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // Serves the browser build (build/web) over HTTP: `node scripts/serve-web.mjs [DIR] [PORT]`.
 // It prints the addresses to open, this machine's own and those a phone on the same network
-// can reach; files go out compressed where the browser takes gzip. The browser tests start it
-// too (serve()).
+// can reach; files go out compressed: as the build compressed them with brotli (FILE.br beside
+// FILE) where the browser takes that, else with gzip as they are sent. The browser tests start
+// it too (serve()).
 
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
@@ -24,6 +25,14 @@ const kTypes = {
 // Already compressed: sent as they are.
 const kCompressed = new Set([".png", ".woff2"]);
 
+async function exists(file) {
+  try {
+    return (await stat(file)).isFile();
+  } catch (error) {
+    return false;
+  }
+}
+
 // Answers a request for a file of the site in `root` (the tests put their own pages in front).
 export function siteHandler(root) {
   const base = resolve(root);
@@ -33,23 +42,30 @@ export function siteHandler(root) {
       let file = normalize(join(base, path));
       if (file !== base && !file.startsWith(base + sep)) throw new Error("outside the site");
       if ((await stat(file)).isDirectory()) file = join(file, "index.html");
-      const { size, mtimeMs } = await stat(file);
       const type = extname(file);
+      const accepts = request.headers["accept-encoding"] || "";
+      const brotli = /\bbr\b/.test(accepts) && (await exists(`${file}.br`));
+      const gzip = !brotli && !kCompressed.has(type) && /\bgzip\b/.test(accepts);
+      const sent = brotli ? `${file}.br` : file;
+      const { size, mtimeMs } = await stat(sent);
       const headers = {
         "Content-Type": kTypes[type] || "application/octet-stream",
         // Always asked again, so a new build shows at the next reload; a file the browser
         // holds already is answered "not modified" (the service worker's install asks for
         // what the page has just loaded). The service worker keeps what plays offline.
         "Cache-Control": "no-cache",
-        ETag: `"${size.toString(36)}-${Math.round(mtimeMs).toString(36)}"`,
+        // Each encoding is a file of its own to a cache.
+        ETag: `"${size.toString(36)}-${Math.round(mtimeMs).toString(36)}${gzip ? "-gz" : ""}"`,
+        Vary: "Accept-Encoding",
       };
+      if (brotli) headers["Content-Encoding"] = "br";
       if (request.headers["if-none-match"] === headers.ETag) {
-        response.writeHead(304, { ETag: headers.ETag, "Cache-Control": headers["Cache-Control"] });
+        response.writeHead(304, { ETag: headers.ETag, "Cache-Control": headers["Cache-Control"], Vary: headers.Vary });
         response.end();
         return;
       }
-      let body = await readFile(file);
-      if (!kCompressed.has(type) && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+      let body = await readFile(sent);
+      if (gzip) {
         body = gzipSync(body);
         headers["Content-Encoding"] = "gzip";
       }

@@ -1,6 +1,7 @@
 # Writes SITE/sw.js from TEMPLATE with a version that changes whenever a file of the site does.
 file(GLOB_RECURSE files RELATIVE "${SITE}" "${SITE}/*")
 list(REMOVE_ITEM files sw.js)
+list(FILTER files EXCLUDE REGEX "[.]br$")  # copies of the files hashed
 list(SORT files)
 set(hashes "")
 foreach(file IN LISTS files)

@@ -1,6 +1,7 @@
 # The browser build (included by CMakeLists.txt under emscripten): skypop.js and skypop.wasm,
 # the page, its fonts (DejaVu Sans cut down to the letters a game shows, as WOFF2), its icons
-# (drawn by the game's art) and the service worker that keeps them all for offline play.
+# (drawn by the game's art), the service worker that keeps them all for offline play, and a
+# brotli copy of each text file beside it for the server to send (Compress.mjs).
 
 set(SKYPOP_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page is put together")
 set(web "${CMAKE_CURRENT_SOURCE_DIR}/src/app/web")
@@ -82,4 +83,12 @@ add_custom_command(OUTPUT "${SKYPOP_WEB_SITE}/sw.js"
     COMMAND ${CMAKE_COMMAND} -DSITE=${SKYPOP_WEB_SITE} -DTEMPLATE=${web}/page/sw.js.in
         -P "${web}/ServiceWorker.cmake"
     DEPENDS ${site_files} skypop-web "${web}/page/sw.js.in" "${web}/ServiceWorker.cmake")
-add_custom_target(skypop-site ALL DEPENDS "${SKYPOP_WEB_SITE}/sw.js" ${site_files})
+
+set(compressed index.html draw.js boot.js skypop.css manifest.webmanifest skypop.js skypop.wasm sw.js)
+list(TRANSFORM compressed PREPEND "${SKYPOP_WEB_SITE}/")
+list(TRANSFORM compressed APPEND ".br" OUTPUT_VARIABLE brotli_files)
+# The program's files come with the target skypop-web.
+add_custom_command(OUTPUT ${brotli_files}
+    COMMAND node "${web}/Compress.mjs" ${compressed}
+    DEPENDS ${site_files} "${SKYPOP_WEB_SITE}/sw.js" skypop-web "${web}/Compress.mjs")
+add_custom_target(skypop-site ALL DEPENDS "${SKYPOP_WEB_SITE}/sw.js" ${site_files} ${brotli_files})
