@@ -359,6 +359,7 @@ const page = (() => {
     document.fonts.load('bold 40px "Skypop Sans"'),
   ]).catch(() => {}).then(() => {
     fontsReady = true;
+    if (!runtimeReady) renderer.warmUp();  // while the program downloads
     startWhenReady();
   });
 

@@ -59,6 +59,15 @@ function textPicture(text, pixels, [r, g, b], align, bold, shadow, wrap, image) 
   return { image, width, height: lineHeight * lines.length };
 }
 
+// The first text in each face costs the browser several times what the next ones do (it readies
+// the font): the page pays that while the program downloads, drawing one into `image` and
+// handing it to `use`.
+function warmUpTexts(image, use) {
+  for (const bold of [false, true]) {
+    use(textPicture("Skypop 0123456789", 40, [255, 255, 255], 1, bold, true, 0, image).image);
+  }
+}
+
 // How long a frame may spend making new text pictures (ms): a first screen has dozens, and the
 // first of each size costs the browser a few milliseconds. What does not fit waits for the next
 // frame, which the game then draws.
@@ -124,6 +133,7 @@ function canvas2dRenderer(canvas) {
       return pictures.add(image);
     },
     keepText: texts.keep,
+    warmUp: () => warmUpTexts(document.createElement("canvas"), () => {}),
     letGo: (handle) => pictures.remove(handle),
     tints: false,  // a 2D canvas only fades an image: the game draws the tint into the picture
     begin(left, top, width, height) {
@@ -316,6 +326,7 @@ function webglRenderer(canvas, onRestored) {
       return pictures.add(texture(new Uint8Array(rgba.buffer, rgba.byteOffset, rgba.length), width, height));
     },
     keepText: texts.keep,
+    warmUp: () => warmUpTexts(scratch, (image) => gl.deleteTexture(texture(image))),
     letGo(handle) {
       const made = pictures.remove(handle);
       if (made) gl.deleteTexture(made);
