@@ -174,13 +174,17 @@ Clip music() {
     return toClip(w, 0.45);
 }
 
+constexpr std::array<ClipRecipe, 4> kRecipes{
+    {{"click", click}, {"pop", pop}, {"lost", lost}, {"music", music}}};
+
 }  // namespace
 
+std::span<const ClipRecipe> gameClipRecipes() {
+    return kRecipes;
+}
+
 void addGameClips(ClipBank& clips) {
-    clips.add("pop", pop());
-    clips.add("lost", lost());
-    clips.add("click", click());
-    clips.add("music", music());
+    for (const ClipRecipe& recipe : kRecipes) clips.add(recipe.id, recipe.make());
 }
 
 }  // namespace skypop

@@ -250,6 +250,11 @@ export function playIn(engine) {
       } else {
         await waitFor(tab, () => page.audioState() === "running", undefined, "the sound to start");
       }
+      // The tune's clip is made in the page's idle time, its voice waiting until then.
+      await waitFor(tab, () => {
+        const v = page.voices();
+        return v.waiting === 0 && v.looping === 1;
+      }, undefined, "the tune to play");
       await screenshot(tab, "02-level-grid");
       await press(tab, "1");
       state = await dump(tab);

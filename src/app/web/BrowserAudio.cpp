@@ -4,12 +4,17 @@
 
 namespace skypop {
 
-BrowserAudio::BrowserAudio(const ClipBank& clips) {
-    for (const auto& [id, clip] : clips.all()) {
-        const int number = int(clipNumbers_.size());
-        clipNumbers_[id] = number;
-        skypop_js_clip(number, clip.samples.data(), int(clip.samples.size()), clip.sampleRate);
+BrowserAudio::BrowserAudio(std::span<const ClipRecipe> clips) : clips_(clips) {
+    for (const ClipRecipe& recipe : clips_) {
+        clipNumbers_.emplace(recipe.id, int(clipNumbers_.size()));
     }
+}
+
+bool BrowserAudio::make(int number) const {
+    if (number < 0 || std::size_t(number) >= clips_.size()) return false;
+    const Clip clip = clips_[std::size_t(number)].make();
+    skypop_js_clip(number, clip.samples.data(), int(clip.samples.size()), clip.sampleRate);
+    return true;
 }
 
 void BrowserAudio::play(int voice, const std::string& clip, bool loop) {

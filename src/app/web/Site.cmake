@@ -22,7 +22,7 @@ target_link_options(skypop-web PRIVATE
 
 # The program is built for size (-Oz), but what runs in every frame is built for speed: the
 # engine, the components, the presentation and the front end, and the art and the sounds,
-# which are made sample by sample and pixel by pixel as a page opens (at -Oz small helpers are
+# which are made pixel by pixel and sample by sample as the page opens and plays (at -Oz small helpers are
 # not inlined: the art draws about four times slower). It costs the download about 7 KB.
 foreach(target IN ITEMS skypop_platform skypop_game skypop_view skypop-web)
     target_compile_options(${target} PRIVATE -O3)

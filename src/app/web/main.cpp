@@ -16,6 +16,7 @@
 #include "app/web/WebOptions.hpp"
 #include "app/web/WebPrefStore.hpp"
 #include "platform/Engine.hpp"
+#include "scenes/Clips.hpp"
 #include "scenes/Scenes.hpp"
 #include "view/SceneView.hpp"
 
@@ -42,13 +43,12 @@ EngineOptions engineOptions(const WebOptions& options) {
 // the store and the audio still exist.
 struct Game {
     explicit Game(const WebOptions& options)
-        : audio(clips),
+        : audio(gameClipRecipes()),
           store(storage, notice),
           engine(scenes, store, audio, engineOptions(options)),
           frontend(engine, canvas) {}
 
     SceneRegistry scenes = gameScenes();
-    ClipBank clips = gameClips();
     BrowserAudio audio;
     BrowserStorage storage;
     WebPrefStore store;
@@ -166,6 +166,11 @@ EMSCRIPTEN_KEEPALIVE void skypop_visibility(int visible) {
 
 EMSCRIPTEN_KEEPALIVE void skypop_canvas_lost() {
     game->frontend.canvasLost();
+}
+
+// Makes clip `number` for the page (page/boot.js); 0 when there is none.
+EMSCRIPTEN_KEEPALIVE int skypop_make_clip(int number) {
+    return game->audio.make(number) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void skypop_back() {

@@ -52,7 +52,11 @@ const page = (() => {
   }
 
   // --- Sound. The context starts suspended until the player first touches the page.
-  const audio = { context: null, clips: [], buffers: [], voices: new Map() };
+  // The game makes a clip only when the page asks for it (Module._skypop_make_clip), so that
+  // its start does not wait on them: a sound when it is first played, a tune (a looping clip,
+  // the longest to make) in the page's idle time after the first drawing, its voice waiting
+  // until then; the other clips are made in idle time too.
+  const audio = { context: null, clips: [], buffers: [], voices: new Map(), waiting: new Map() };
 
   function audioContext() {
     if (!audio.context) {
@@ -81,12 +85,20 @@ const page = (() => {
 
   function play(voice, number, loop) {
     const context = audioContext();
-    if (!context || !audio.clips[number]) return;
+    if (!context) return;
     stop(voice);
-    const source = context.createBufferSource();
+    if (loop && !audio.clips[number]) {
+      audio.waiting.set(voice, number);
+      return;
+    }
+    if (audio.clips[number] || Module._skypop_make_clip(number)) start(voice, number, loop);
+  }
+
+  function start(voice, number, loop) {
+    const source = audio.context.createBufferSource();
     source.buffer = buffer(number);
     source.loop = loop;
-    source.connect(context.destination);
+    source.connect(audio.context.destination);
     source.onended = () => {
       if (audio.voices.get(voice) === source) audio.voices.delete(voice);
     };
@@ -95,6 +107,7 @@ const page = (() => {
   }
 
   function stop(voice) {
+    audio.waiting.delete(voice);
     const source = audio.voices.get(voice);
     if (!source) return;
     audio.voices.delete(voice);
@@ -105,8 +118,28 @@ const page = (() => {
     }
   }
 
+  // One clip an idle moment, until all are made; a waiting tune starts once its clip is.
+  function makeClipsWhenIdle() {
+    const whenIdle = window.requestIdleCallback
+      ? (then) => requestIdleCallback(then, { timeout: 1000 })
+      : (then) => setTimeout(then, 100);
+    let next = 0;
+    const makeOne = () => {
+      if (!started) return;
+      while (audio.clips[next]) ++next;
+      if (!Module._skypop_make_clip(next)) return;  // all made
+      for (const [voice, number] of audio.waiting) {
+        if (!audio.clips[number]) continue;
+        audio.waiting.delete(voice);
+        start(voice, number, true);
+      }
+      whenIdle(makeOne);
+    };
+    if (audioContext()) whenIdle(makeOne);
+  }
+
   function playing(voice) {
-    return audio.voices.has(voice);
+    return audio.voices.has(voice) || audio.waiting.has(voice);
   }
 
   // Any state but running: Safari also holds a context "interrupted" (a call, another app)
@@ -275,12 +308,14 @@ const page = (() => {
 
   let shownAt = null;  // when the game first drew, in ms from the start of the page's load
 
-  // What the page does once the game has drawn, so as to take nothing from the game's start.
+  // What the page does once the game has drawn, so as to take nothing from the game's start:
+  // the sounds are made in idle moments from then.
   // Installed, the page plays offline after its first visit: the service worker's install then
   // finds the game's files in the browser's cache (sw.js.in). The tab's icon is asked for only
   // now: named in the page's head, it came while the game's code downloaded, and held the game
   // back by its 21 KB on a slow line.
   function afterFirstDrawing() {
+    makeClipsWhenIdle();
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
       navigator.serviceWorker.register("sw.js").catch(() => {});
     }
@@ -395,6 +430,13 @@ const page = (() => {
     },
     shownAt: () => shownAt,
     audioState: () => (audio.context ? audio.context.state : "none"),
+    // The voices playing a clip (their sources started), those of them looping (a tune), and
+    // those waiting for their clip.
+    voices: () => ({
+      sounding: audio.voices.size,
+      looping: [...audio.voices.values()].filter((source) => source.loop).length,
+      waiting: audio.waiting.size,
+    }),
     hold(holding) {
       held = holding && options.has("driver");
       wake();
