@@ -162,6 +162,8 @@ public:
     // The class with this id, or nullptr.
     const ClassInfo* byId(ClassId id) const { return id < byId_.size() ? byId_[id] : nullptr; }
     bool holds(const ClassInfo& cls) const { return byId(cls.id) == &cls; }
+    // How many: the ids run from 0 to one less.
+    std::size_t count() const { return byId_.size(); }
     // By name.
     std::vector<const ClassInfo*> all() const;
 

@@ -155,7 +155,7 @@ private:
 
 template <class T>
 T* Component::find() const {
-    return cachedAs<T>(object().world().cached(idOf<T>()));
+    return cachedAs<T>(World::cachedFrom(object(), idOf<T>()));
 }
 
 }  // namespace skypop

@@ -73,7 +73,11 @@ void WorldBoxes::pop() {
     hy.pop_back();
 }
 
-World::World(Scene& scene) : scene_(scene), classes_(scene.engine().classes()) {}
+World::World(Scene& scene)
+    : scene_(scene),
+      classes_(scene.engine().classes()),
+      byClass_(classes_.count()),
+      cache_(classes_.count()) {}
 
 World::~World() {
     clear();
@@ -90,7 +94,6 @@ GameObject& World::objectAt(std::uint32_t slot) const {
 
 std::uint32_t World::addSlot() {
     static_assert(std::is_trivially_destructible_v<Header>);
-    static_assert(sizeof(Header) <= kCellBytes);
     auto grow = [this] {
         scale_.push_back({1, 1, 1});
         details_.push_back(nullptr);
@@ -100,7 +103,7 @@ std::uint32_t World::addSlot() {
     std::uint32_t slot;
     if (freeSlots_.empty()) {
         if ((slots_ & kCellMask) == 0) {
-            // A new block: its first cell is its header, an unused slot.
+            // A new block: its first cells are its header, unused slots.
             if (slabBlocksLeft_ == 0) {
                 // 1, 2, 4 ... blocks a slab, up to a huge page's worth.
                 static_assert((kBlockBytes << 7) == huge::kPageBytes);
@@ -112,11 +115,15 @@ std::uint32_t World::addSlot() {
             unsigned char* block =
                 slabs_.back().memory + slabs_.back().bytes - slabBlocksLeft_ * kBlockBytes;
             --slabBlocksLeft_;
-            new (block) Header{this, static_cast<std::uint32_t>(blocks_.size())};
+            new (block) Header{this, cache_.data(), static_cast<std::uint32_t>(cache_.size()),
+                               static_cast<std::uint32_t>(blocks_.size())};
             blocks_.push_back(block);
-            SKYPOP_POISON(block + kCellBytes, kBlockBytes - kCellBytes);
-            ++slots_;
-            grow();
+            SKYPOP_POISON(block + kHeaderCells * kCellBytes,
+                          kBlockBytes - kHeaderCells * kCellBytes);
+            for (std::uint32_t k = 0; k < kHeaderCells; ++k) {
+                ++slots_;
+                grow();
+            }
         }
         slot = slots_++;
         grow();
@@ -204,7 +211,6 @@ void World::stateChanged(const GameObject& object, bool wasLive) {
     for (std::size_t k = 0; k < d.components.size(); ++k) {
         Component& c = *d.components[k];
         const std::uint32_t id = c.classInfo().id;
-        if (id >= cache_.size()) continue;  // a class no scene object has held yet
         const Cached& cached = cache_[id];
         if (live && (!cached.component || d.orders[k] < cached.order)) {
             setCached(id, &c, d.orders[k]);
@@ -248,8 +254,9 @@ void World::sweep() {
 }
 
 void World::clear() {
-    cache_.clear();  // nothing is found while the lives end
-    byClass_.clear();
+    // Nothing is found while the lives end.
+    std::fill(cache_.begin(), cache_.end(), Cached{});
+    for (auto& list : byClass_) list.clear();
     handlerColliders_.clear();
     for (GameObject* o : objects_) endLife(*o);
     for (GameObject* o : templates_) endLife(*o);
@@ -329,10 +336,6 @@ void World::attach(GameObject& o, ComponentPtr component) {
     d.components.push_back(std::move(component));
     d.orders.push_back(0);
     if (o.isTemplate()) return;
-    if (byClass_.size() <= cls.id) {
-        byClass_.resize(cls.id + 1);
-        cache_.resize(cls.id + 1);
-    }
     std::vector<Registered>& same = byClass_[cls.id];
     const std::uint64_t order = same.empty() ? 0 : same.back().order + 1;
     d.orders.back() = order;

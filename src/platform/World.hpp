@@ -209,6 +209,13 @@ public:
     Component* cached(std::uint32_t classId) const {
         return classId < cache_.size() ? cache_[classId].component : nullptr;
     }
+    // The same, asked from one of the world's objects: its block's header says where the cache
+    // is, so that a component's lookup (a balloon asks for the run flag every frame) reads the
+    // header and the entry, not the world on the way.
+    static Component* cachedFrom(const GameObject& object, std::uint32_t classId) {
+        const Header& h = header(object);
+        return classId < h.classes ? h.cache[classId].component : nullptr;
+    }
     void start(Component& component);
     // Per-frame hooks in creation order, one loop a run of one class. Components added while
     // they run wait for the next frame.
@@ -250,16 +257,23 @@ private:
     Pool pool_;               // first in, last out: the components in it go before it
 
     // Objects, by slot, in blocks aligned to their size, so that an object finds the header at
-    // the start of its block by clearing the low bits of its address. The first cell of each
-    // block is its header, so the arrays by slot hold an unused entry for it.
+    // the start of its block by clearing the low bits of its address. The first cells of each
+    // block are its header, so the arrays by slot hold unused entries for them.
     static constexpr std::size_t kCellBytes = 16;
-    static constexpr std::uint32_t kBlockBits = 10;  // 1024 cells a block, the first the header
+    static constexpr std::uint32_t kBlockBits = 10;  // 1024 cells a block, the first two the header
     static constexpr std::uint32_t kCellMask = (1u << kBlockBits) - 1;
     static constexpr std::size_t kBlockBytes = kCellBytes << kBlockBits;
+    struct Cached {
+        Component* component = nullptr;
+        std::uint64_t order = 0;
+    };
     struct Header {
         World* world;
+        const Cached* cache;    // the world's per-class cache, which never moves
+        std::uint32_t classes;  // its entries, one for each of the engine's classes
         std::uint32_t block;
     };
+    static constexpr std::uint32_t kHeaderCells = (sizeof(Header) + kCellBytes - 1) / kCellBytes;
     static const Header& header(const GameObject& object) {
         const auto at = reinterpret_cast<std::uintptr_t>(&object);
         return *std::launder(reinterpret_cast<const Header*>(at & ~(kBlockBytes - 1)));
@@ -291,16 +305,14 @@ private:
     std::vector<Component*> appHandlers_;
 
     // By class id: the components in the order they came, each with its place in that order
-    // (kept with its object too, and never reused: 64 bits do not run out), and the cache.
+    // (kept with its object too, and never reused: 64 bits do not run out), and the cache. Both
+    // have an entry for each of the engine's classes from the start; the cache is never resized,
+    // as the blocks' headers point at it.
     struct Registered {
         Component* component;
         std::uint64_t order;
     };
     std::vector<std::vector<Registered>> byClass_;
-    struct Cached {
-        Component* component = nullptr;
-        std::uint64_t order = 0;
-    };
     std::vector<Cached> cache_;
 
     // Components with a per-frame hook in creation order, cut into runs of one class.
