@@ -1,5 +1,7 @@
 #include "platform/BroadPhase.hpp"
 
+#include <cstddef>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -29,9 +31,18 @@ std::size_t candidatesOf(const WorldBoxes& boxes, std::size_t i, std::size_t n,
         wide[h] = {_mm_set1_ps(w.cx), _mm_set1_ps(w.cy), _mm_set1_ps(w.hx), _mm_set1_ps(w.hy)};
     }
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    // A position's x and y lie side by side: four loads of a pair, rather than eight of a float,
+    // and two shuffles part them into the x's and the y's.
+    static_assert(offsetof(Vec3, y) == offsetof(Vec3, x) + sizeof(float));
+    auto pair = [](__m128 into, const Vec3* p, bool high) {
+        const auto* xy = reinterpret_cast<const __m64*>(&p->x);
+        return high ? _mm_loadh_pi(into, xy) : _mm_loadl_pi(into, xy);
+    };
     for (; i + 4 <= n; i += 4) {
-        __m128 cx = _mm_setr_ps(at[i]->x, at[i + 1]->x, at[i + 2]->x, at[i + 3]->x);
-        __m128 cy = _mm_setr_ps(at[i]->y, at[i + 1]->y, at[i + 2]->y, at[i + 3]->y);
+        const __m128 xy01 = pair(pair(_mm_setzero_ps(), at[i], false), at[i + 1], true);
+        const __m128 xy23 = pair(pair(_mm_setzero_ps(), at[i + 2], false), at[i + 3], true);
+        __m128 cx = _mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(2, 0, 2, 0));
+        __m128 cy = _mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 1, 3, 1));
         if constexpr (Offsets) {
             cx = _mm_add_ps(cx, _mm_loadu_ps(oxs + i));
             cy = _mm_add_ps(cy, _mm_loadu_ps(oys + i));
