@@ -3,7 +3,8 @@
 // churn: the field filled with N balloons that rise, escape through the top wall and are
 // spawned again at the bottom, so objects are made and destroyed in every frame. The level is
 // one past the table, so that no outcome stops the field, and it is the highest unlocked one,
-// so every escape costs coins and every balloon that goes pays them, as in play.
+// so every escape costs coins and every balloon that goes pays them, as in play. The level's
+// own spawner goes on adding balloons as in play, and N holds (see Respawner).
 //
 // level 63: the busiest level played to its victory by a steady player who pops the oldest
 // balloon twice a second and fires a bomb and a thunder on the way; the busiest frame of the
@@ -19,6 +20,7 @@
 
 #include "level/BallonControl.hpp"
 #include "level/FinishWall.hpp"
+#include "level/LevelsUp.hpp"
 #include "level/RunFlag.hpp"
 #include "level/Spawner4Levels.hpp"
 #include "platform/Headless.hpp"
@@ -65,8 +67,11 @@ struct GameRun : Headless {
     }
 };
 
-// Sits on the top wall beside FinishWall: every balloon that escapes is replaced at the
-// bottom by one of the level's five kinds.
+// Sits on the top wall beside FinishWall: a balloon that escapes is replaced at the bottom by
+// one of the level's five kinds, unless the level's spawner has added one since that no escape
+// has answered yet. So the field holds N: replacing every escape let the spawner's balloons pile
+// up, to three times N at 500 by the end of a default run, whose time was then shared out among
+// N balloons.
 class Respawner : public Behaviour<Respawner> {
 public:
     static constexpr const char* kClassName = "Respawner";
@@ -76,13 +81,25 @@ public:
     void onContact(GameObject& other) override {
         if (!other.get<BallonControl>()) return;
         ++escapes;
+        if (const LevelsUp* levels = find<LevelsUp>(); levels && levels->ballonCount > answered_) {
+            ++answered_;
+            return;
+        }
         const auto kind = static_cast<std::size_t>(escapes % 5);
         instantiate(kinds[kind], {spread_.range(-10.0f, 10.0f), kBottom, 0});
     }
 
 private:
     Random spread_{3};
+    std::int32_t answered_ = 0;  // the spawner's balloons that an escape has made up for
 };
+
+// The balloons in play.
+long balloonsIn(const Scene& scene) {
+    long count = 0;
+    scene.forEachObject([&](const GameObject& o) { count += o.live() && o.get<BallonControl>(); });
+    return count;
+}
 
 void BM_Churn(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -106,6 +123,7 @@ void BM_Churn(benchmark::State& state) {
         double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["escapes_per_frame"] =
         double(respawner.escapes - escapesBefore) / double(state.iterations());
+    state.counters["balloons_at_end"] = double(balloonsIn(scene));
 }
 BENCHMARK(BM_Churn)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
