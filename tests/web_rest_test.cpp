@@ -118,7 +118,7 @@ struct RestCase {
     const char* name;
     std::function<void(AutoGame&)> setUp;  // presses, as the player makes them, then left alone
     double seconds;                        // left alone
-    double sleeps;                         // at least this share of the time asleep
+    double sleeps;                         // at least this share of the time asleep (0: it moves)
 };
 
 const RestCase kRests[] = {
@@ -131,6 +131,13 @@ const RestCase kRests[] = {
          g.click("Bomb x1");
      },
      10, 0.6},
+    {"a drop-down in the settings opened to its full height",
+     [](AutoGame& g) {
+         g.open("Menu");
+         g.click("Settings");
+         g.click("How to play");
+     },
+     10, 0.8},
     {"a paused level",
      [](AutoGame& g) {
          g.prefs.setInt("CurrentLevel", 1);
@@ -179,7 +186,10 @@ TEST(Rest, ThePageSleepsOnAStillScreenAndWakesForEveryChangeTheGameMakesByItself
         }
         EXPECT_TRUE(missed.empty()) << "slept through " << ::testing::PrintToString(missed)
                                     << " (frames after it was left alone)";
-        EXPECT_GE(page.sleptFrames, c.sleeps * c.seconds * 60) << page.wakes << " wakes";
+        EXPECT_GE(page.sleptFrames, c.sleeps * c.seconds * 60);
+        // Asleep, it wakes seldom: a still screen that woke at every frame would cost more
+        // than its animation frames did.
+        if (c.sleeps > 0) EXPECT_LE(page.wakes, c.seconds / 5 + 2);
     }
 }
 

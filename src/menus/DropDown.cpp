@@ -1,6 +1,7 @@
 #include "menus/DropDown.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace skypop {
 
@@ -8,6 +9,9 @@ namespace {
 // The share of the remaining distance covered each second's worth of frames: at 60 frames a
 // second a fifth of it each frame; a frame of 1/12 s or longer lands on the target.
 constexpr double kEaseRate = 12;
+// Within this of its target it lands there: easing by a share alone would stop a few float
+// steps short of 1 and move for ever, never reaching it.
+constexpr float kLanding = 1e-3f;
 }  // namespace
 
 void DropDown::bind(Binder<DropDown>& b) {
@@ -28,7 +32,8 @@ void DropDown::update() {
     const float target = isOpen ? 1.0f : 0.0f;
     const float t = float(std::clamp(engine().deltaTime() * kEaseRate, 0.0, 1.0));
     const float y = layout->scale.y;
-    layout->scale.y = t >= 1 ? target : y + (target - y) * t;
+    const float next = y + (target - y) * t;
+    layout->scale.y = t >= 1 || std::abs(target - next) < kLanding ? target : next;
     if (layout->scale.y != target) wakeAt(time() + engine().deltaTime());
 }
 

@@ -75,8 +75,9 @@ protected:
     // begin while it holds is counted (Timers::add).
     void invokeRepeating(std::function<void()> fn, double firstDelay, double interval,
                          std::function<bool()> counts = {});
-    // What this component shows changes at `gameTime` by itself (a timeout, a countdown): a
-    // front end resting on a still screen wakes by then. Said again at every frame it waits.
+    // What this component shows changes at `gameTime` by itself (a timeout, a countdown, the
+    // next frame for what moves): a front end resting on a still screen wakes by then. Said
+    // again at every frame it waits.
     void wakeAt(double gameTime) const;
     void loadScene(const std::string& name) const;
     void loadScene(int buildIndex) const;

@@ -84,11 +84,11 @@ public:
     double time() const { return time_; }
     double deltaTime() const { return frameDuration_; }
     // How long, in seconds from the frame last stepped, the game waits on time alone: until a
-    // timer's next tick, the end of a wait a component declared (Component::wakeAt), or a
-    // load's answer from the ad network; zero when work waits for the next frame already.
-    // nullopt: nothing waits on time, and without input the frames to come change only what
-    // changes at every frame (what moves), which a front end sees for itself. A front end
-    // whose screen has stood still sleeps that long.
+    // timer's next tick, the end of a wait a component declared (Component::wakeAt: what
+    // moves says the next frame), or a load's answer from the ad network; zero when work
+    // waits for the next frame already. nullopt: nothing waits on time, so without input the
+    // frames to come change nothing a player sees. A front end whose screen has stood still
+    // sleeps that long.
     std::optional<double> restFor();
     // During a frame: something changes at `gameTime` with no input to cause it.
     void wakeAt(double gameTime);
