@@ -70,8 +70,10 @@ function warmUpTexts(image, use) {
 
 // How long a frame may spend making new text pictures (ms): a first screen has dozens, and the
 // first of each size costs the browser a few milliseconds. What does not fit waits for the next
-// frame, which the game then draws.
-const kTextMs = 12;
+// frame, which the game then draws. A phone four times slower than this machine makes a
+// screen's texts over a few frames, each with its own cost, and shows the level grid's title
+// in the frame that opens it.
+const kTextMs = 20;
 
 // Makes the frame's new texts into pictures, `add` keeping each as the renderer draws it.
 // `canvas()` gives the canvas each is drawn into: a new one where the canvas is the picture
@@ -299,8 +301,15 @@ function webglRenderer(canvas, onRestored) {
     ++quads;
   }
 
-  const scratch = document.createElement("canvas");  // a text is drawn here, then uploaded
-  const texts = textMaker((image) => pictures.add(texture(image)), () => scratch);
+  // A text is drawn here, then uploaded from its pixels: a texture made from the canvas itself
+  // costs the browser about half as much again.
+  const scratch = document.createElement("canvas");
+  function textTexture(image) {
+    const { width, height } = image;
+    const pixels = image.getContext("2d", { willReadFrequently: true }).getImageData(0, 0, width, height);
+    return texture(new Uint8Array(pixels.data.buffer), width, height);
+  }
+  const texts = textMaker((image) => pictures.add(textTexture(image)), () => scratch);
 
   // A phone drops the context when the player switches apps. Until it is back every call
   // draws nothing (the game steps on, and what it hands over meanwhile is made of nothing);
@@ -326,7 +335,7 @@ function webglRenderer(canvas, onRestored) {
       return pictures.add(texture(new Uint8Array(rgba.buffer, rgba.byteOffset, rgba.length), width, height));
     },
     keepText: texts.keep,
-    warmUp: () => warmUpTexts(scratch, (image) => gl.deleteTexture(texture(image))),
+    warmUp: () => warmUpTexts(scratch, (image) => gl.deleteTexture(textTexture(image))),
     letGo(handle) {
       const made = pictures.remove(handle);
       if (made) gl.deleteTexture(made);
