@@ -28,7 +28,7 @@ void roll(Component& balloon, const Ref<GameObject>& drop, DropRoll odds, Vec2 a
 }  // namespace
 
 void rise(Component& balloon, float speed) {
-    if (!playRuns(balloon.scene())) return;
+    if (!playRuns(balloon)) return;
     GameObject& o = balloon.object();
     const Vec3 at = o.position();
     o.setPosition(at.x, at.y + speed);
@@ -38,7 +38,7 @@ void rise(Component& balloon, float speed) {
 }
 
 bool poppable(const Component& balloon) {
-    return balloon.object().tag() == tags::kBalloon && playRuns(balloon.scene());
+    return balloon.object().tag() == tags::kBalloon && playRuns(balloon);
 }
 
 void finishPop(Component& balloon, const BalloonDrops& drops) {

@@ -8,12 +8,6 @@ namespace skypop {
 // The per-frame loop reads one of these after another; keep it small.
 static_assert(sizeof(Component) <= 24);
 
-Scene& Component::scene() const {
-    return object().scene();
-}
-Engine& Component::engine() const {
-    return scene().engine();
-}
 PrefStore& Component::prefs() const {
     return engine().prefs();
 }

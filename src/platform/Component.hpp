@@ -51,16 +51,17 @@ public:
     Engine& engine() const;
     bool started() const { return started_; }
 
+    // The single live, active component of a class in the current scene, or nullptr. It takes
+    // a shorter way than Scene::find, from the component's object to the cache (World::
+    // cachedFrom). (Defined with Scene.)
+    template <class T>
+    T* find() const;
+
     // The world gives a component its object, and starts it.
     void attachTo(GameObject& object, World::Key) { object_ = &object; }
     void markStarted(World::Key) { started_ = true; }
 
 protected:
-    // The single live, active component of a class in the current scene, or nullptr.
-    // (Defined with Scene.)
-    template <class T>
-    T* find() const;
-
     PrefStore& prefs() const;
     Random& random() const;
     AdNetwork& ads() const;

@@ -80,11 +80,6 @@ void Engine::step() {
     stepping_ = false;
 }
 
-void Engine::wakeAt(double gameTime) {
-    if (std::isnan(gameTime)) return;  // a field set from outside to no number waits for nothing
-    if (!wakeAt_ || gameTime < *wakeAt_) wakeAt_ = gameTime;
-}
-
 std::optional<double> Engine::restFor() {
     std::optional<double> rest;
     const auto until = [&rest](double seconds) {

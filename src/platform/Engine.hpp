@@ -9,6 +9,7 @@
 // Front ends hand it input and application events, and read what each frame did from its
 // events (see Events.hpp); a recording hears all that decides the game (InputListener.hpp).
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,8 +91,13 @@ public:
     // frames to come change nothing a player sees. A front end whose screen has stood still
     // sleeps that long.
     std::optional<double> restFor();
-    // During a frame: something changes at `gameTime` with no input to cause it.
-    void wakeAt(double gameTime);
+    // During a frame: something changes at `gameTime` with no input to cause it. Inline: every
+    // balloon says so at every frame.
+    void wakeAt(double gameTime) {
+        if (std::isnan(gameTime))
+            return;  // a field set from outside to no number waits for nothing
+        if (!wakeAt_ || gameTime < *wakeAt_) wakeAt_ = gameTime;
+    }
     std::uint64_t frameCount() const { return frame_; }
     void setFrameDuration(double seconds);
 

@@ -98,4 +98,9 @@ private:
     std::uint8_t state_ = 0;
 };
 
+// Inline: balloons ask at every frame.
+inline Scene& Component::scene() const {
+    return object().scene();
+}
+
 }  // namespace skypop

@@ -153,6 +153,10 @@ private:
     Classes classes_ = engineClasses();
 };
 
+inline Engine& Component::engine() const {
+    return scene().engine();
+}
+
 template <class T>
 T* Component::find() const {
     return cachedAs<T>(World::cachedFrom(object(), idOf<T>()));
