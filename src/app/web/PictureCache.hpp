@@ -29,9 +29,11 @@ public:
     static constexpr double kFrameSeconds = 0.006;
     // A picture larger than this is always drawn over several frames.
     static constexpr std::int64_t kWholePixels = 25'000;
-    // A rough copy is at least this much smaller across, and at most about kRoughPixels.
+    // A rough copy is at least this much smaller across, and at most about kRoughPixels: a
+    // first screen's rough copies are most of its first frame's work, and at a few thousand
+    // pixels each they look as the full pictures do blurred.
     static constexpr int kRough = 4;
-    static constexpr std::int64_t kRoughPixels = 16'000;
+    static constexpr std::int64_t kRoughPixels = 6'000;
 
     explicit PictureCache(WebCanvas& canvas) : canvas_(canvas) {}
     ~PictureCache() { clear(); }
