@@ -58,7 +58,7 @@ public:
     // Inline, one load from the per-class cache: a balloon asks for the run flag every frame.
     template <class T>
     T* find() const {
-        return cachedAs<T>(world_.cached(idOf<T>()));
+        return cachedAs<T>(world_.cached<idOf<T>()>());
     }
     Component* find(const ClassInfo& cls) const { return world_.cached(cls.id); }
     std::vector<GameObject*> findWithTag(std::string_view tag) const { return world_.withTag(tag); }
@@ -159,7 +159,7 @@ inline Engine& Component::engine() const {
 
 template <class T>
 T* Component::find() const {
-    return cachedAs<T>(World::cachedFrom(object(), idOf<T>()));
+    return cachedAs<T>(World::cachedFrom<idOf<T>()>(object()));
 }
 
 }  // namespace skypop

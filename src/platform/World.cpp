@@ -77,7 +77,7 @@ World::World(Scene& scene)
     : scene_(scene),
       classes_(scene.engine().classes()),
       byClass_(classes_.count()),
-      cache_(classes_.count()) {}
+      cache_(std::max<std::size_t>(classes_.count(), kAlwaysCached)) {}
 
 World::~World() {
     clear();

@@ -209,12 +209,29 @@ public:
     Component* cached(std::uint32_t classId) const {
         return classId < cache_.size() ? cache_[classId].component : nullptr;
     }
+    // The cache has at least this many entries, those past the engine's classes empty, so that a
+    // lookup of a class whose id, a constant, is lower need not ask how many there are: in rise,
+    // the bound's load and test took a tenth of the frame.
+    static constexpr std::uint32_t kAlwaysCached = 256;
+    template <std::uint32_t ClassId>
+    Component* cached() const {
+        if constexpr (ClassId < kAlwaysCached) {
+            return cache_[ClassId].component;
+        } else {
+            return cached(ClassId);
+        }
+    }
     // The same, asked from one of the world's objects: its block's header says where the cache
     // is, so that a component's lookup (a balloon asks for the run flag every frame) reads the
     // header and the entry, not the world on the way.
-    static Component* cachedFrom(const GameObject& object, std::uint32_t classId) {
+    template <std::uint32_t ClassId>
+    static Component* cachedFrom(const GameObject& object) {
         const Header& h = header(object);
-        return classId < h.classes ? h.cache[classId].component : nullptr;
+        if constexpr (ClassId < kAlwaysCached) {
+            return h.cache[ClassId].component;
+        } else {
+            return ClassId < h.classes ? h.cache[ClassId].component : nullptr;
+        }
     }
     void start(Component& component);
     // Per-frame hooks in creation order, one loop a run of one class. Components added while
@@ -270,7 +287,7 @@ private:
     struct Header {
         World* world;
         const Cached* cache;    // the world's per-class cache, which never moves
-        std::uint32_t classes;  // its entries, one for each of the engine's classes
+        std::uint32_t classes;  // its entries, at least one for each of the engine's classes
         std::uint32_t block;
     };
     static constexpr std::uint32_t kHeaderCells = (sizeof(Header) + kCellBytes - 1) / kCellBytes;
