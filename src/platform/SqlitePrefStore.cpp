@@ -500,7 +500,9 @@ void SqlitePrefStore::Finalize::operator()(sqlite3_stmt* statement) const {
 // that is there now is asked for instead.
 SqlitePrefStore::Claim::Result SqlitePrefStore::Claim::take(const std::filesystem::path& file) {
     release();
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // Made here when missing, as SQLite would make it, so that a new store is held from its
+    // first moment.
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd_ < 0) return Result::Taken;  // nothing to hold; opening the store will say why
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
@@ -580,14 +582,17 @@ SqlitePrefStore::Outcome SqlitePrefStore::open() {
     // always end on the file that is there.
     for (int attempt = 0; attempt < kClaimTries && claimed == Claim::Result::Replaced; ++attempt) {
         close();
-        sqlite3* raw = nullptr;
-        const int code = sqlite3_open_v2(path_.c_str(), &raw,
-                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        db_.reset(raw);
-        if (code != SQLITE_OK) {
-            return {Verdict::Unwritable, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code), code};
-        }
         claimed = claim_.take(path_);
+    }
+    // Opened only once the file is claimed: a connection opened before it might read a damaged
+    // file that its holder has meanwhile set aside, and take the fresh store in its place for
+    // the damaged one.
+    sqlite3* raw = nullptr;
+    const int code =
+        sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_.reset(raw);
+    if (code != SQLITE_OK) {
+        return {Verdict::Unwritable, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code), code};
     }
     const bool held = claimed != Claim::Result::Taken;
     sqlite3_busy_timeout(db_.get(), kStartWaitMs);
