@@ -18,7 +18,7 @@
 
 import { startEngine } from "../../tests/web/engines.mjs";
 import { balloonsInView, command, dump, openGame, phone, placeOf, startServer } from "../../tests/web/phone.mjs";
-import { arrivals, idle, probed, settled, watch } from "./probe.mjs";
+import { arrivals, gridDrawn, idle, probed, settled, watch } from "./probe.mjs";
 
 const seconds = Number(process.argv[2] || 12);
 const parts = new Set(process.argv.length > 3 ? process.argv.slice(3) : ["first", "slow", "idle", "pops", "level63"]);
@@ -72,8 +72,8 @@ async function firstVisit(play) {
   await watch(context, { ...play, after: 100 });
   const page = await context.newPage();
   const before = wire();
-  await page.goto(`${url}?${options}`);
-  await page.waitForFunction(() => window.probe && window.probe.gridAt !== null, null, { timeout: 20000 });
+  await page.goto(`${url}?${options}`, { waitUntil: "commit" });
+  await gridDrawn(page, 20000);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForLoadState("networkidle");
   await new Promise((done) => setTimeout(done, 3000));  // the frames after the tap
@@ -98,8 +98,8 @@ async function slowFirstVisit(play) {
     offline: false, latency: 150, downloadThroughput: 400 * 1000, uploadThroughput: 400 * 1000,
   });
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-  await page.goto(`${url}?${options}`);
-  await page.waitForFunction(() => window.probe && window.probe.gridAt !== null, null, { timeout: 60000 });
+  await page.goto(`${url}?${options}`, { waitUntil: "commit" });
+  await gridDrawn(page, 60000);
   const p = await probed(page);
   const came = await arrivals(page);
   await context.close();

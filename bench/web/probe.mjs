@@ -65,6 +65,23 @@ export async function watch(context, tap = null) {
   await context.addInitScript(watchPage, tap);
 }
 
+// Waits until the level grid has been drawn after the tap, asking the page through the DevTools
+// protocol with an expression of a few bytes: Playwright's own waiting first puts its large
+// script into the page, and compiling it (about 80 ms with the CPU slowed 4x) fell within the
+// game's start, where a player's page runs no such thing.
+export async function gridDrawn(page, timeout) {
+  const cdp = await page.context().newCDPSession(page);
+  const until = Date.now() + timeout;
+  const drawn = async () => (await cdp.send("Runtime.evaluate", {
+    expression: "!!(window.probe && window.probe.gridAt !== null)", returnByValue: true,
+  })).result.value;
+  while (!(await drawn())) {
+    if (Date.now() > until) throw new Error("the level grid was not drawn");
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  await cdp.detach();
+}
+
 export async function probed(page) {
   return page.evaluate(() => window.probe);
 }
