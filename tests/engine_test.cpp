@@ -7,14 +7,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Camera.hpp"
+#include "platform/Cells.hpp"
 #include "platform/Headless.hpp"
 #include "platform/HugePages.hpp"
 #include "platform/Platform.hpp"
@@ -874,7 +877,7 @@ TEST(Engine, ContactsAndTapsFollowTheCollidersThatStayWhenManyGo) {
             b.add<Collider>().circle(0.1f);
             b.add<Tappable>().label = b.name();
         }
-        // Made last, so that its collider moves into a place that a gone one left.
+        // Made last, so that its collider's place moves when the arrays close up behind the gone.
         GameObject& sensor = s.create("sensor").setPosition({0, 5, 0});
         sensor.add<Collider>().box(40, 1);
         sensor.add<Probe>().label = "sensor";
@@ -983,10 +986,104 @@ TEST(HugePages, ABufferKeepsItsContentsAsItGrowsPastAHugePageAndShrinks) {
     EXPECT_EQ(v[9], 63u);
 }
 
+// A block of eight cells, to watch the order in which cells are handed out.
+struct Little {
+    CellMap<8> cells{8};
+};
+
+// Takes a cell, starting a new block (kept in `blocks`) when the fill order asks for one.
+FillOrder<Little>::Cell takeCell(FillOrder<Little>& order, std::deque<Little>& blocks) {
+    auto cell = order.take();
+    if (!cell.block) {
+        order.start(blocks.emplace_back());
+        cell = order.take();
+    }
+    return cell;
+}
+
+TEST(Cells, ABlockIsFilledInOrderAndFilledAgainOnlyOnceHalfOfItHasGone) {
+    std::deque<Little> blocks;
+    FillOrder<Little> order;
+    auto take = [&] {
+        const auto cell = takeCell(order, blocks);
+        return std::pair{cell.block == &blocks[0]   ? 'A'
+                         : cell.block == &blocks[1] ? 'B'
+                                                    : 'C',
+                         cell.index};
+    };
+    for (std::uint32_t i = 0; i < 8; ++i) EXPECT_EQ(take(), std::pair('A', i));
+    for (std::uint32_t i : {5u, 1u, 3u}) order.release(blocks[0], i);
+    EXPECT_EQ(take(), std::pair('B', 0u)) << "five of eight still in use: A waits";
+    order.release(blocks[0], 6);
+    for (std::uint32_t i = 1; i < 8; ++i) EXPECT_EQ(take(), std::pair('B', i));
+    for (std::uint32_t i : {1u, 3u, 5u, 6u}) {
+        EXPECT_EQ(take(), std::pair('A', i)) << "from its first hole on, in the order of memory";
+    }
+    EXPECT_EQ(take(), std::pair('C', 0u));
+    ASSERT_EQ(blocks.size(), 3u);
+}
+
+// Whatever goes and whatever stays for good, the blocks held stay within twice what was ever in
+// use at once, and one more.
+TEST(Cells, TheBlocksHeldStayWithinTwiceThePeakInUse) {
+    for (const int keepOneIn : {0, 2, 5, 50}) {
+        std::deque<Little> blocks;
+        FillOrder<Little> order;
+        std::vector<FillOrder<Little>::Cell> inUse;
+        std::mt19937 random(7);
+        std::size_t peak = 0;
+        for (int step = 0; step < 20'000; ++step) {
+            const bool grow = inUse.size() < 40 || random() % 2 == 0;
+            if (grow) {
+                inUse.push_back(takeCell(order, blocks));
+            } else {
+                const std::size_t at = random() % inUse.size();
+                // A cell taken with a mark stays for good.
+                if (keepOneIn && inUse[at].index % keepOneIn == 0 && random() % 4 == 0) continue;
+                order.release(*inUse[at].block, inUse[at].index);
+                inUse[at] = inUse.back();
+                inUse.pop_back();
+            }
+            peak = std::max(peak, inUse.size());
+        }
+        EXPECT_LE(blocks.size(), 2 * peak / 8 + 1) << "one in " << keepOneIn << " stays";
+    }
+}
+
+// Objects made after many have gone take their places, one after another in memory in the order
+// they are made, as the per-frame passes meet them.
+TEST(Engine, ObjectsMadeAfterManyHaveGoneLieInTheOrderTheyWereMade) {
+    constexpr int kCount = 3000;
+    Sandbox w([](Scene& s) {
+        for (int i = 0; i < kCount; ++i) s.create("first");
+    });
+    Scene& s = w.scene();
+    // Objects lie in blocks of 16 KiB.
+    auto blockOf = [](const void* o) { return reinterpret_cast<std::uintptr_t>(o) >> 14; };
+    std::vector<GameObject*> first = s.objects();
+    std::set<std::uintptr_t> blocks;
+    for (const GameObject* o : first) blocks.insert(blockOf(o));
+    std::shuffle(first.begin(), first.end(), std::mt19937(3));
+    for (std::size_t i = 0; i < first.size() * 2 / 3; ++i) s.destroy(*first[i]);
+    w.step(2);
+    std::vector<std::uintptr_t> made;
+    for (int i = 0; i < kCount / 2; ++i) {
+        const GameObject& o = s.create("second");
+        made.push_back(reinterpret_cast<std::uintptr_t>(&o));
+        ASSERT_TRUE(blocks.contains(blockOf(&o))) << "the gone ones' places are taken first";
+    }
+    std::size_t backwards = 0;
+    for (std::size_t i = 1; i < made.size(); ++i) backwards += made[i] < made[i - 1];
+    EXPECT_LE(backwards, blocks.size()) << "at most once for each block they go on to";
+}
+
 // A box is where its object is now, plus its offset as the object's scale stretches it, also
-// after colliders without offsets have come and gone.
+// after colliders without offsets have come and gone, and the arrays have closed up behind them.
 TEST(Engine, EveryColliderOfAnObjectFollowsItsMovesAndScale) {
     Sandbox w([](Scene& s) {
+        for (const char* name : {"gone1", "gone2", "gone3"}) {
+            s.create(name).setPosition({20, -20, 0}).add<Collider>().circle(0.5f);
+        }
         GameObject& two = s.create("two");
         two.add<Collider>().circle(0.5f);
         two.add<Collider>().circle(0.5f).offset(0, 3);
@@ -999,7 +1096,9 @@ TEST(Engine, EveryColliderOfAnObjectFollowsItsMovesAndScale) {
         sensor.add<Probe>().label = "sensor";
     });
     GameObject& two = *w.scene().findByName("two");
-    w.scene().destroy(*w.scene().findByName("plain"));
+    for (const char* name : {"gone1", "plain", "gone2", "gone3"}) {
+        w.scene().destroy(*w.scene().findByName(name));
+    }
     w.engine.step();
     const std::vector<std::string> told{"sensor: contact two"};
     struct Case {

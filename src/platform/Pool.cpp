@@ -15,35 +15,27 @@
 namespace skypop {
 
 namespace {
-constexpr std::size_t kChunkBytes = 64 * 1024;
 // A size class that holds this much already takes chunks of a huge page each.
 constexpr std::size_t kLargeClassBytes = huge::kPageBytes;
 }  // namespace
 
 Pool::~Pool() {
     for (SizeClass& c : classes_) {
-        for (const Chunk& chunk : c.chunks) {
-            huge::release(chunk.memory, chunk.bytes, alignof(std::max_align_t));
-        }
+        for (const Chunk& chunk : c.chunks) huge::release(chunk.memory, chunk.bytes, kSegmentBytes);
     }
 }
 
-void* Pool::take(SizeClass& c, std::size_t blockSize) {
-    if (c.free) {
-        FreeBlock* b = c.free;
-        c.free = b->next;
-        return b;
-    }
-    if (c.chunks.empty() || c.used + blockSize > c.chunks.back().bytes) {
-        const std::size_t bytes = c.held < kLargeClassBytes ? kChunkBytes : huge::kPageBytes;
-        c.chunks.push_back(
-            {static_cast<std::byte*>(huge::allocate(bytes, alignof(std::max_align_t))), bytes});
+Pool::Segment& Pool::newSegment(SizeClass& c, std::size_t blockSize) {
+    if (c.chunks.empty() || c.carved == c.chunks.back().bytes) {
+        const std::size_t bytes = c.held < kLargeClassBytes ? kSegmentBytes : huge::kPageBytes;
+        c.chunks.push_back({static_cast<std::byte*>(huge::allocate(bytes, kSegmentBytes)), bytes});
         c.held += bytes;
-        c.used = 0;
+        c.carved = 0;
     }
-    void* b = c.chunks.back().memory + c.used;
-    c.used += blockSize;
-    return b;
+    std::byte* at = c.chunks.back().memory + c.carved;
+    c.carved += kSegmentBytes;
+    const auto blocks = static_cast<std::uint32_t>((kSegmentBytes - kHeaderBytes) / blockSize);
+    return *new (at) Segment{CellMap<kSegmentBytes / kGrain>(blocks)};
 }
 
 #ifdef SKYPOP_POOL_OFF
@@ -66,20 +58,29 @@ constexpr std::size_t roundUp(std::size_t size, std::size_t grain) {
 }  // namespace
 
 void* Pool::allocate(std::size_t size) {
-    const std::size_t block = roundUp(size == 0 ? 1 : size, kGrain);
-    if (block <= kLargest) return take(classes_[block / kGrain - 1], block);
-    return ::operator new(size);
+    const std::size_t blockSize = roundUp(size == 0 ? 1 : size, kGrain);
+    if (blockSize > kLargest) return ::operator new(size);
+    SizeClass& c = classes_[blockSize / kGrain - 1];
+    auto cell = c.order.take();
+    if (!cell.block) {
+        c.order.start(newSegment(c, blockSize));
+        cell = c.order.take();
+    }
+    return reinterpret_cast<std::byte*>(cell.block) + kHeaderBytes + cell.index * blockSize;
 }
 
 void Pool::release(void* block, std::size_t size) noexcept {
     if (!block) return;
-    const std::size_t rounded = roundUp(size == 0 ? 1 : size, kGrain);
-    if (rounded <= kLargest) {
-        SizeClass& c = classes_[rounded / kGrain - 1];
-        c.free = new (block) FreeBlock{c.free};
+    const std::size_t blockSize = roundUp(size == 0 ? 1 : size, kGrain);
+    if (blockSize > kLargest) {
+        ::operator delete(block);
         return;
     }
-    ::operator delete(block);
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    auto* segment = std::launder(reinterpret_cast<Segment*>(at & ~(kSegmentBytes - 1)));
+    const auto index = static_cast<std::uint32_t>(
+        (at - reinterpret_cast<std::uintptr_t>(segment) - kHeaderBytes) / blockSize);
+    classes_[blockSize / kGrain - 1].order.release(*segment, index);
 }
 
 #endif

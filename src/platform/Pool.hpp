@@ -2,13 +2,16 @@
 // A scene's components come and go by the thousand every second. Its pool keeps each size of
 // them side by side in large chunks, so that the per-frame loop over a class's components walks
 // memory in order instead of hopping around the heap between objects' other parts (in the rise
-// benchmark at 100,000 balloons, a third of the frame). One pool belongs to each scene's world
-// and lives on the main thread with it. Under AddressSanitizer it hands out plain heap memory, so
-// use-after-free stays visible.
+// benchmark at 100,000 balloons, a third of the frame); and it hands out each size's blocks in
+// the order of memory (Cells.hpp), so that the loop still does once many have come and gone. One
+// pool belongs to each scene's world and lives on the main thread with it. Under AddressSanitizer
+// it hands out plain heap memory, so use-after-free stays visible.
 
 #include <array>
 #include <cstddef>
 #include <vector>
+
+#include "platform/Cells.hpp"
 
 namespace skypop {
 
@@ -26,25 +29,31 @@ public:
 private:
     // Sizes are kept to a multiple of 8, so that a component of three words takes three. A class
     // that needs 16-byte alignment has a size that is a multiple of 16, and its blocks, carved
-    // one after another from chunks aligned to 16, keep it.
+    // one after another from segments aligned to 64 KiB behind a header of a multiple of 16
+    // bytes, keep it.
     static constexpr std::size_t kGrain = 8;
     static constexpr std::size_t kLargest = 512;  // larger blocks come from the heap
+    static constexpr std::size_t kSegmentBytes = 64 * 1024;
 
-    struct FreeBlock {
-        FreeBlock* next;
+    // A size class's blocks come from segments, each aligned to its size, so that a block finds
+    // its segment by clearing the low bits of its address. The segment starts with this header;
+    // its blocks follow.
+    struct Segment {
+        CellMap<kSegmentBytes / kGrain> cells;
     };
+    static constexpr std::size_t kHeaderBytes = (sizeof(Segment) + 15) / 16 * 16;
     struct Chunk {
         std::byte* memory;
         std::size_t bytes;
     };
-    // One size class: a free list over chunks that are kept while the pool lives.
+    // One size class: its segments, cut from chunks that are kept while the pool lives.
     struct SizeClass {
-        FreeBlock* free = nullptr;
+        FillOrder<Segment> order;
         std::vector<Chunk> chunks;
-        std::size_t held = 0;  // bytes in all its chunks
-        std::size_t used = 0;  // bytes handed out of the newest chunk
+        std::size_t held = 0;    // bytes in all its chunks
+        std::size_t carved = 0;  // bytes of the newest chunk cut into segments
     };
-    void* take(SizeClass& c, std::size_t blockSize);
+    static Segment& newSegment(SizeClass& c, std::size_t blockSize);
 
     std::array<SizeClass, kLargest / kGrain> classes_;
 };

@@ -65,12 +65,19 @@ void WorldBoxes::move(std::size_t to, std::size_t from) {
     hy[to] = hy[from];
 }
 
-void WorldBoxes::pop() {
-    at.pop_back();
-    ox.pop_back();
-    oy.pop_back();
-    hx.pop_back();
-    hy.pop_back();
+void WorldBoxes::empty(std::size_t i) {
+    // Far from anything, and of no size, so that no box meets it.
+    static constexpr Vec3 kNowhere{1e30f, 1e30f, 0};
+    at[i] = &kNowhere;
+    ox[i] = oy[i] = hx[i] = hy[i] = 0;
+}
+
+void WorldBoxes::resize(std::size_t n) {
+    at.resize(n);
+    ox.resize(n);
+    oy.resize(n);
+    hx.resize(n);
+    hy.resize(n);
 }
 
 World::World(Scene& scene)
@@ -94,46 +101,41 @@ GameObject& World::objectAt(std::uint32_t slot) const {
 
 std::uint32_t World::addSlot() {
     static_assert(std::is_trivially_destructible_v<Header>);
-    auto grow = [this] {
-        scale_.push_back({1, 1, 1});
-        details_.push_back(nullptr);
-        firstCollider_.push_back(kNone);
-        generations_.push_back(1);
-    };
-    std::uint32_t slot;
-    if (freeSlots_.empty()) {
-        if ((slots_ & kCellMask) == 0) {
-            // A new block: its first cells are its header, unused slots.
-            if (slabBlocksLeft_ == 0) {
-                // 1, 2, 4 ... blocks a slab, up to a huge page's worth.
-                static_assert((kBlockBytes << 7) == huge::kPageBytes);
-                const std::size_t bytes = kBlockBytes << std::min<std::size_t>(slabs_.size(), 7);
-                slabs_.push_back(
-                    {static_cast<unsigned char*>(huge::allocate(bytes, kBlockBytes)), bytes});
-                slabBlocksLeft_ = bytes / kBlockBytes;
-            }
-            unsigned char* block =
-                slabs_.back().memory + slabs_.back().bytes - slabBlocksLeft_ * kBlockBytes;
-            --slabBlocksLeft_;
-            new (block) Header{this, cache_.data(), static_cast<std::uint32_t>(cache_.size()),
-                               static_cast<std::uint32_t>(blocks_.size())};
-            blocks_.push_back(block);
-            SKYPOP_POISON(block + kHeaderCells * kCellBytes,
-                          kBlockBytes - kHeaderCells * kCellBytes);
-            for (std::uint32_t k = 0; k < kHeaderCells; ++k) {
-                ++slots_;
-                grow();
-            }
-        }
-        slot = slots_++;
-        grow();
-    } else {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-        scale_[slot] = {1, 1, 1};
+    auto cell = slotOrder_.take();
+    if (!cell.block) {
+        addBlock();
+        cell = slotOrder_.take();
     }
+    const std::uint32_t slot = (cell.block->number << kBlockBits) | cell.index;
+    scale_[slot] = {1, 1, 1};
     SKYPOP_UNPOISON(place(slot), kCellBytes);
     return slot;
+}
+
+void World::addBlock() {
+    if (slabBlocksLeft_ == 0) {
+        // 1, 2, 4 ... blocks a slab, up to a huge page's worth.
+        static_assert((kBlockBytes << 7) == huge::kPageBytes);
+        const std::size_t bytes = kBlockBytes << std::min<std::size_t>(slabs_.size(), 7);
+        slabs_.push_back({static_cast<unsigned char*>(huge::allocate(bytes, kBlockBytes)), bytes});
+        slabBlocksLeft_ = bytes / kBlockBytes;
+    }
+    unsigned char* block =
+        slabs_.back().memory + slabs_.back().bytes - slabBlocksLeft_ * kBlockBytes;
+    --slabBlocksLeft_;
+    const auto number = static_cast<std::uint32_t>(blocks_.size());
+    new (block) Header{this, cache_.data(), static_cast<std::uint32_t>(cache_.size()), number};
+    blocks_.push_back(block);
+    SKYPOP_POISON(block + kHeaderCells * kCellBytes, kBlockBytes - kHeaderCells * kCellBytes);
+    const std::size_t slots = blocks_.size() << kBlockBits;
+    scale_.resize(slots, {1, 1, 1});
+    details_.resize(slots, nullptr);
+    firstCollider_.resize(slots, kNone);
+    generations_.resize(slots, 1);
+    SlotBlock& cells = slotBlocks_.emplace_back(number);
+    // Its first cells are its header: they are never handed out.
+    for (std::uint32_t k = 0; k < kHeaderCells; ++k) cells.cells.take();
+    slotOrder_.start(cells);
 }
 
 GameObject& World::create(std::uint64_t id, std::string name, GameObject* parent, bool isTemplate) {
@@ -161,7 +163,7 @@ void World::free(GameObject& o) {
     details_[slot] = nullptr;
     static_assert(std::is_trivially_destructible_v<GameObject>);
     SKYPOP_POISON(place(slot), kCellBytes);
-    freeSlots_.push_back(slot);
+    slotOrder_.release(slotBlocks_[slot >> kBlockBits], slot & kCellMask);
 }
 
 void World::setScale(GameObject& object, Vec3 scale) {
@@ -433,33 +435,48 @@ void World::reshape(const Collider& collider) {
 
 void World::removeColliders(GameObject& o) {
     const std::uint32_t slot = slotOf(o);
-    while (firstCollider_[slot] != kNone) {
-        const std::uint32_t c = firstCollider_[slot];
+    for (std::uint32_t c = firstCollider_[slot]; c != kNone;) {
+        const std::uint32_t next = info_[c].next;
         if (o.hasContactHandler()) std::erase(handlerColliders_, colliders_[c]);
-        removeCollider(c);
+        if (boxes_.offset(c)) --collidersWithOffsets_;
+        // A hole, until there are enough to close at once: the broad phase finds nothing there.
+        colliders_[c] = nullptr;
+        boxes_.empty(c);
+        info_[c] = {};
+        ++colliderHoles_;
+        c = next;
     }
+    firstCollider_[slot] = kNone;
+    if (colliderHoles_ * 4 >= colliders_.size()) closeColliderHoles();
 }
 
-void World::removeCollider(std::uint32_t index) {
-    // Points whatever led to `from` in the object's chain at `to`.
-    auto relink = [this](std::uint32_t slot, std::uint32_t from, std::uint32_t to) {
-        std::uint32_t* link = &firstCollider_[slot];
-        while (*link != from) link = &info_[*link].next;
-        *link = to;
-    };
-    relink(info_[index].slot, index, info_[index].next);
-    if (boxes_.offset(index)) --collidersWithOffsets_;
-    const auto last = static_cast<std::uint32_t>(colliders_.size() - 1);
-    if (index != last) {
-        // The last one takes the hole: its object's chain now leads to the new place.
-        relink(info_[last].slot, last, index);
-        colliders_[index] = colliders_[last];
-        boxes_.move(index, last);
-        info_[index] = info_[last];
+// The colliders keep the order they came in, rather than one taking another's place, as the
+// broad phase reads their objects' positions in their order, and objects made one after another
+// lie one after another. The pass costs what the arrays hold, paid for by the quarter of them
+// that went since the last.
+void World::closeColliderHoles() {
+    std::vector<std::uint32_t> to(colliders_.size(), kNone);
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
+        if (!colliders_[i]) continue;
+        to[i] = kept;
+        // The object's first collider is the first of its colliders in the arrays.
+        std::uint32_t& first = firstCollider_[info_[i].slot];
+        if (first == i) first = kept;
+        if (i != kept) {
+            colliders_[kept] = colliders_[i];
+            boxes_.move(kept, i);
+            info_[kept] = info_[i];
+        }
+        ++kept;
     }
-    colliders_.pop_back();
-    boxes_.pop();
-    info_.pop_back();
+    colliders_.resize(kept);
+    boxes_.resize(kept);
+    info_.resize(kept);
+    for (ColliderInfo& info : info_) {
+        if (info.next != kNone) info.next = to[info.next];
+    }
+    colliderHoles_ = 0;
 }
 
 void World::refreshCollider(std::uint32_t index) {

@@ -11,6 +11,7 @@
 // one function, endLife(), ends an object's life.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <new>
 #include <span>
@@ -19,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Cells.hpp"
 #include "platform/HugePages.hpp"
 #include "platform/Pool.hpp"
 #include "platform/Vec.hpp"
@@ -94,7 +96,8 @@ struct WorldBoxes {
     }
     void push();
     void move(std::size_t to, std::size_t from);
-    void pop();
+    void empty(std::size_t i);
+    void resize(std::size_t n);
 };
 
 // What the contact pass asks of a collider that the broad phase picked, in one record, so that a
@@ -259,12 +262,13 @@ private:
         return blocks_[slot >> kBlockBits] + (slot & kCellMask) * kCellBytes;
     }
     std::uint32_t addSlot();
+    void addBlock();
     void free(GameObject& object);
     void addUpdater(Component& component);
     void setCached(std::uint32_t classId, Component* component, std::uint64_t order);
     void cacheNextAfter(std::uint32_t classId, std::uint64_t order);
     void removeColliders(GameObject& object);
-    void removeCollider(std::uint32_t index);
+    void closeColliderHoles();
     void refreshCollider(std::uint32_t index);
     void colliderFlags(std::uint32_t slot, std::uint8_t state);
     void handlerAdded(GameObject& object);
@@ -304,8 +308,15 @@ private:
     std::vector<Slab> slabs_;
     std::size_t slabBlocksLeft_ = 0;
     std::vector<unsigned char*> blocks_;
-    std::uint32_t slots_ = 0;
-    std::vector<std::uint32_t> freeSlots_;
+    // Which slots of each block are taken. Slots are handed out in the order of memory
+    // (Cells.hpp), as the per-frame passes meet objects in the order they were made.
+    struct SlotBlock {
+        explicit SlotBlock(std::uint32_t n) : number(n) {}
+        CellMap<std::size_t{1} << kBlockBits> cells{1u << kBlockBits};
+        std::uint32_t number;
+    };
+    std::deque<SlotBlock> slotBlocks_;  // by block; a deque, as the fill order points at them
+    FillOrder<SlotBlock> slotOrder_;
     std::vector<std::uint32_t> generations_;
     std::vector<Vec3> scale_;
     std::vector<ObjectDetails*> details_;       // in the pool
@@ -345,7 +356,8 @@ private:
     // reads every one; and what the contact pass asks of the few it picks.
     WorldBoxes boxes_;
     huge::Vector<ColliderInfo> info_;
-    std::vector<Collider*> colliders_;
+    std::vector<Collider*> colliders_;  // nullptr in a hole
+    std::uint32_t colliderHoles_ = 0;
     std::uint32_t collidersWithOffsets_ = 0;  // most sit at their objects' positions
     std::uint32_t nextSerial_ = 1;
     std::vector<Collider*> handlerColliders_;
