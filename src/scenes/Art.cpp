@@ -534,7 +534,7 @@ void drawPanel(Canvas& c, Colour top, Colour bottom, Colour rim) {
 }
 
 void drawPanel(Canvas& c) {
-    drawPanel(c, hex(0x33488A, 0.98f), hex(0x1E2B58, 0.98f), hex(0x9CC2FF, 0.85f));
+    drawPanel(c, hex(0x33488A), hex(0x1E2B58), hex(0x9CC2FF, 0.85f));
 }
 
 // A lighter box that sits on a panel: a shop offer, an item of the inventory.
