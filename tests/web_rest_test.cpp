@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "GameFixture.hpp"
-#include "app/web/WebCanvas.hpp"
+#include "RecordingCanvas.hpp"
 #include "app/web/WebFrontend.hpp"
 #include "view/Presentation.hpp"
 
@@ -22,27 +22,6 @@ namespace skypop {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-// A canvas that keeps nothing but the count of its drawings.
-class CountingCanvas final : public WebCanvas {
-public:
-    Handle keep(const Picture&) override { return next_++; }
-    std::optional<TextPicture> keepText(std::string_view, const TextStyle&, int pixels,
-                                        float) override {
-        return TextPicture{next_++, float(pixels), float(pixels), pixels, pixels};
-    }
-    void letGo(Handle) override {}
-    void begin(const Letterbox&) override { ++drawings; }
-    bool tints() const override { return true; }
-    void picture(Handle, const PixelRect&, Rgba) override {}
-    void fill(const PixelRect&, Rgba) override {}
-    void end() override {}
-
-    int drawings = 0;
-
-private:
-    Handle next_ = 1;
-};
 
 // A game with adverts as the browser has them: loads answered by the frames, here at once.
 struct AutoGame : SceneFixture {
@@ -60,7 +39,10 @@ struct AutoGame : SceneFixture {
 struct Page {
     static constexpr int kStillFrames = 30;
 
-    Page() : frontend(game.engine, canvas) { frontend.resize(2406, 879, 3); }
+    Page() : frontend(game.engine, canvas) {
+        canvas.tinting = true;  // as WebGL
+        frontend.resize(2406, 879, 3);
+    }
 
     // Runs until the game has stepped `frames` frames, or the page sleeps with nothing to wake
     // it. The frames at which it drew.
@@ -84,14 +66,14 @@ struct Page {
     }
 
     bool call(const std::function<bool()>& frame) {
-        const int before = canvas.drawings;
+        const int before = canvas.frames;
         const bool more = frame();
-        if (canvas.drawings != before) drewAt.insert(game.engine.frameCount());
+        if (canvas.frames != before) drewAt.insert(game.engine.frameCount());
         return more;
     }
 
     AutoGame game;
-    CountingCanvas canvas;
+    RecordingCanvas canvas;
     WebFrontend frontend;
     double now = 0;
     int still = 0;
