@@ -118,7 +118,9 @@ const page = (() => {
     }
   }
 
-  // One clip an idle moment, until all are made; a waiting tune starts once its clip is.
+  // One clip an idle moment, until all are made, each with its sound (a few milliseconds on a
+  // slow phone, which its first playing would otherwise add to that frame); a waiting tune
+  // starts once its clip is.
   function makeClipsWhenIdle() {
     const whenIdle = window.requestIdleCallback
       ? (then) => requestIdleCallback(then, { timeout: 1000 })
@@ -128,6 +130,7 @@ const page = (() => {
       if (!started) return;
       while (audio.clips[next]) ++next;
       if (!Module._skypop_make_clip(next)) return;  // all made
+      buffer(next);
       for (const [voice, number] of audio.waiting) {
         if (!audio.clips[number]) continue;
         audio.waiting.delete(voice);
