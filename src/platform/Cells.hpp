@@ -12,6 +12,7 @@
 // and the blocks held stay within twice what is in use, and one more.
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,14 +25,15 @@ class CellMap {
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    explicit CellMap(std::uint32_t cells) : cells_(cells) {
-        // The cells past the end are in use for good, so that a search never returns one.
-        for (std::uint32_t c = cells; c < kWords * 64; ++c) used_[c / 64] |= bit(c);
+    explicit CellMap(std::uint32_t cells) : cells_(cells), words_((cells + 63) / 64) {
+        // The cells past the end of the last word are in use for good, so that a search never
+        // returns one.
+        for (std::uint32_t c = cells; c < words_ * 64; ++c) used_[c / 64] |= bit(c);
     }
 
     // The first free cell at or after the one taken last, or kNone.
     std::uint32_t take() {
-        for (std::uint32_t w = cursor_ / 64; w < kWords; ++w) {
+        for (std::uint32_t w = cursor_ / 64; w < words_; ++w) {
             std::uint64_t free = ~used_[w];
             if (w == cursor_ / 64) free &= ~std::uint64_t{0} << (cursor_ % 64);
             if (free == 0) continue;
@@ -41,17 +43,17 @@ public:
             ++live_;
             return cell;
         }
-        cursor_ = kWords * 64;
+        cursor_ = words_ * 64;
         return kNone;
     }
     void release(std::uint32_t cell) {
+        assert((used_[cell / 64] & bit(cell)) != 0);
         used_[cell / 64] &= ~bit(cell);
         --live_;
     }
     // Filling starts again from the block's first hole.
     void rewind() { cursor_ = 0; }
     bool sparse() const { return live_ * 2 <= cells_; }
-    std::uint32_t live() const { return live_; }
 
     bool waiting = false;  // on its owner's list of blocks to fill again
 
@@ -60,6 +62,7 @@ private:
     static std::uint64_t bit(std::uint32_t cell) { return std::uint64_t{1} << (cell % 64); }
 
     std::uint32_t cells_;
+    std::uint32_t words_;  // of used_ that hold cells
     std::uint32_t live_ = 0;
     std::uint32_t cursor_ = 0;
     std::uint64_t used_[kWords] = {};
