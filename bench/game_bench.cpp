@@ -6,6 +6,10 @@
 // so every escape costs coins and every balloon that goes pays them, as in play. The level's
 // own spawner goes on adding balloons as in play, and N holds (see Respawner).
 //
+// rising: the same field with its two walls moved out of reach and the level's spawner off, so
+// that the balloons only rise and nothing is made or destroyed: what churn costs past it is what
+// the escapes and respawns cost.
+//
 // level 63: the busiest level played to its victory by a steady player who pops the oldest
 // balloon twice a second and fires a bomb and a thunder on the way; the busiest frame of the
 // attempt is what a player would feel.
@@ -101,31 +105,55 @@ long balloonsIn(const Scene& scene) {
     return count;
 }
 
-void BM_Churn(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    GameRun game(64, 64);
-    Scene& scene = game.open("Game");
-    const Spawner4Levels& spawner = *scene.find<Spawner4Levels>();
-    auto& respawner = scene.findByName("FinishWall")->add<Respawner>();
-    respawner.kinds = {spawner.ballon0, spawner.ballon1, spawner.ballon2, spawner.ballon3,
-                       spawner.ballon4};
-    Random spread(1);
-    for (int i = 0; i < n; ++i) {
-        const auto kind = static_cast<std::size_t>(i % 5);
-        scene.instantiate(*respawner.kinds[kind].get(),
-                          {spread.range(-10.0f, 10.0f), spread.range(kBottom, kTop), 0});
+// The "Game" scene of GameRun(64, 64), its field filled with n balloons of the level's five
+// kinds, spread over the field, and a Respawner on the top wall.
+struct Field {
+    explicit Field(int n) : scene(game.open("Game")) {
+        const Spawner4Levels& spawner = *scene.find<Spawner4Levels>();
+        respawner = &scene.findByName("FinishWall")->add<Respawner>();
+        respawner->kinds = {spawner.ballon0, spawner.ballon1, spawner.ballon2, spawner.ballon3,
+                            spawner.ballon4};
+        Random spread(1);
+        for (int i = 0; i < n; ++i) {
+            const auto kind = static_cast<std::size_t>(i % 5);
+            scene.instantiate(*respawner->kinds[kind].get(),
+                              {spread.range(-10.0f, 10.0f), spread.range(kBottom, kTop), 0});
+        }
+        game.step(60);  // the first escapes and respawns settle in
     }
-    game.step(60);  // the first escapes and respawns settle in
-    const long escapesBefore = respawner.escapes;
-    for (auto _ : state) game.step();
-    if (!playRuns(scene)) state.SkipWithError("play stopped");
+    GameRun game{64, 64};
+    Scene& scene;
+    Respawner* respawner;
+};
+
+void measure(benchmark::State& state, Field& field) {
+    const int n = static_cast<int>(state.range(0));
+    const long escapesBefore = field.respawner->escapes;
+    for (auto _ : state) field.game.step();
+    if (!playRuns(field.scene)) state.SkipWithError("play stopped");
     state.counters["ns_per_balloon"] = benchmark::Counter(
         double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["escapes_per_frame"] =
-        double(respawner.escapes - escapesBefore) / double(state.iterations());
-    state.counters["balloons_at_end"] = double(balloonsIn(scene));
+        double(field.respawner->escapes - escapesBefore) / double(state.iterations());
+    state.counters["balloons_at_end"] = double(balloonsIn(field.scene));
+}
+
+void BM_Churn(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    measure(state, field);
 }
 BENCHMARK(BM_Churn)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_Rising(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    field.scene.find<Spawner4Levels>()->gameState = false;
+    for (const char* wall : {"FinishWall", "FinishButtom"}) {
+        field.scene.findByName(wall)->setPosition(0, 1e6f);
+    }
+    field.game.step();
+    measure(state, field);
+}
+BENCHMARK(BM_Rising)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // One attempt at level 63: the frame that loads it, and every frame of play after it up to
 // the one after the outcome.

@@ -78,12 +78,13 @@ for n in $SIZES; do
 done
 
 echo
-echo "churn in the real Game scene, ns per balloon per frame"
+echo "churn in the real Game scene, ns per balloon per frame; beside it the same field with no"
+echo "escapes (rising): the difference is what the escapes and respawns cost"
 echo
-echo "| balloons | Skypop |"
-echo "|---:|---:|"
+echo "| balloons | churn | rising |"
+echo "|---:|---:|---:|"
 for n in 500 5000 50000; do
-    echo "| $n | $(counters game_bench "BM_Churn/$n\$" 1e9 ns_per_balloon) |"
+    echo "| $n | $(counters game_bench "BM_Churn/$n\$" 1e9 ns_per_balloon) | $(counters game_bench "BM_Rising/$n\$" 1e9 ns_per_balloon) |"
 done
 
 echo
