@@ -18,13 +18,7 @@ target_link_options(skypop-web PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sFILESYSTEM=0
-    -sEXPORTED_RUNTIME_METHODS=ccall
-    # The browser compiles each function of the program on the page's thread when it is first
-    # called, and much of that cost is the same for a small function as for a large one: the
-    # game's start and its first screens call about 1,400. Inlining those of 8 bytes of code or
-    # less (-Oz alone inlines 2) leaves about 830, and a second -Oz pass after it makes the
-    # program 2 KB smaller to download.
-    "-sBINARYEN_EXTRA_PASSES=--always-inline-max-function-size=8,--inlining-optimizing,-Oz")
+    -sEXPORTED_RUNTIME_METHODS=ccall)
 
 # The program is built for size (-Oz), but what runs in every frame is built for speed: the
 # engine, the components, the presentation and the front end, and the art and the sounds,
