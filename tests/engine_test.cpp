@@ -993,12 +993,7 @@ struct Little {
 
 // Takes a cell, starting a new block (kept in `blocks`) when the fill order asks for one.
 FillOrder<Little>::Cell takeCell(FillOrder<Little>& order, std::deque<Little>& blocks) {
-    auto cell = order.take();
-    if (!cell.block) {
-        order.start(blocks.emplace_back());
-        cell = order.take();
-    }
-    return cell;
+    return order.take([&]() -> Little& { return blocks.emplace_back(); });
 }
 
 TEST(Cells, ABlockIsFilledInOrderAndFilledAgainOnlyOnceHalfOfItHasGone) {

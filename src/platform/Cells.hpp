@@ -73,13 +73,32 @@ private:
 template <class Block>
 class FillOrder {
 public:
-    // A free cell of the block being filled, or of the next block to fill; {nullptr, kNone}
-    // when a new block is wanted (give it to `start`).
     struct Cell {
         Block* block;
         std::uint32_t index;
     };
-    Cell take() {
+    // A free cell of the block being filled, or of the next block to fill; when none has one,
+    // of the new, empty block that `newBlock()` gives, filled from then on.
+    template <class NewBlock>
+    Cell take(NewBlock&& newBlock) {
+        if (const Cell cell = next(); cell.block) return cell;
+        current_ = &newBlock();
+        return next();
+    }
+    void release(Block& block, std::uint32_t cell) {
+        block.cells.release(cell);
+        if (&block != current_ && !block.cells.waiting && block.cells.sparse()) {
+            block.cells.waiting = true;
+            waiting_.push_back(&block);
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    // A free cell of the block being filled, or of the next block to fill; {nullptr, kNone}
+    // when there is none.
+    Cell next() {
         while (current_) {
             if (const std::uint32_t cell = current_->cells.take(); cell != kNone) {
                 return {current_, cell};
@@ -100,18 +119,7 @@ public:
         }
         return {nullptr, kNone};
     }
-    // A new block, empty, to be filled from now on.
-    void start(Block& block) { current_ = &block; }
-    void release(Block& block, std::uint32_t cell) {
-        block.cells.release(cell);
-        if (&block != current_ && !block.cells.waiting && block.cells.sparse()) {
-            block.cells.waiting = true;
-            waiting_.push_back(&block);
-        }
-    }
 
-private:
-    static constexpr std::uint32_t kNone = UINT32_MAX;
     Block* current_ = nullptr;
     std::vector<Block*> waiting_;
 };

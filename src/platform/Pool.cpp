@@ -61,11 +61,7 @@ void* Pool::allocate(std::size_t size) {
     const std::size_t blockSize = roundUp(size == 0 ? 1 : size, kGrain);
     if (blockSize > kLargest) return ::operator new(size);
     SizeClass& c = classes_[blockSize / kGrain - 1];
-    auto cell = c.order.take();
-    if (!cell.block) {
-        c.order.start(newSegment(c, blockSize));
-        cell = c.order.take();
-    }
+    const auto cell = c.order.take([&]() -> Segment& { return newSegment(c, blockSize); });
     return reinterpret_cast<std::byte*>(cell.block) + kHeaderBytes + cell.index * blockSize;
 }
 

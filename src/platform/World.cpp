@@ -101,18 +101,14 @@ GameObject& World::objectAt(std::uint32_t slot) const {
 
 std::uint32_t World::addSlot() {
     static_assert(std::is_trivially_destructible_v<Header>);
-    auto cell = slotOrder_.take();
-    if (!cell.block) {
-        addBlock();
-        cell = slotOrder_.take();
-    }
+    const auto cell = slotOrder_.take([this]() -> SlotBlock& { return addBlock(); });
     const std::uint32_t slot = (cell.block->number << kBlockBits) | cell.index;
     scale_[slot] = {1, 1, 1};
     SKYPOP_UNPOISON(place(slot), kCellBytes);
     return slot;
 }
 
-void World::addBlock() {
+World::SlotBlock& World::addBlock() {
     if (slabBlocksLeft_ == 0) {
         // 1, 2, 4 ... blocks a slab, up to a huge page's worth.
         static_assert((kBlockBytes << 7) == huge::kPageBytes);
@@ -135,7 +131,7 @@ void World::addBlock() {
     SlotBlock& cells = slotBlocks_.emplace_back(number);
     // Its first cells are its header: they are never handed out.
     for (std::uint32_t k = 0; k < kHeaderCells; ++k) cells.cells.take();
-    slotOrder_.start(cells);
+    return cells;
 }
 
 GameObject& World::create(std::uint64_t id, std::string name, GameObject* parent, bool isTemplate) {

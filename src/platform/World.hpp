@@ -262,7 +262,8 @@ private:
         return blocks_[slot >> kBlockBits] + (slot & kCellMask) * kCellBytes;
     }
     std::uint32_t addSlot();
-    void addBlock();
+    struct SlotBlock;
+    SlotBlock& addBlock();
     void free(GameObject& object);
     void addUpdater(Component& component);
     void setCached(std::uint32_t classId, Component* component, std::uint64_t order);
