@@ -22,29 +22,40 @@ REPEAT=${REPEAT:-3}
 
 pinned() { taskset -c "$CORE" "$@"; }
 
-# Counters of one benchmark from Google Benchmark's CSV output, times `scale`, one a word: the
-# run with the least of the first counter. Its own columns (cpu_time) are named bare, the
-# benchmark's counters in quotes.
-counters() { # program filter scale counter...
+# Counters of the benchmarks that `filter` picks, from Google Benchmark's CSV output, times
+# `scale`: a line for each, its name, then the counters of its run with the least of the first
+# counter, one a word. Their REPEAT runs are interleaved at random, so that a burst of other work
+# slows one run of several benchmarks, not every run of one. Google Benchmark's own columns
+# (cpu_time) are named bare, the benchmark's counters in quotes.
+named_counters() { # program filter scale counter...
     program=$1 filter=$2 scale=$3
     shift 3
     pinned "$BUILD/bench/$program" --benchmark_filter="$filter" --benchmark_format=csv \
-        --benchmark_repetitions="$REPEAT" 2>/dev/null | awk -F, -v wanted="$*" -v scale="$scale" '
+        --benchmark_repetitions="$REPEAT" --benchmark_enable_random_interleaving=true \
+        2>/dev/null | awk -F, -v wanted="$*" -v scale="$scale" '
             function column(name) { return ("\"" name "\"") in col ? col["\"" name "\""] : col[name] }
             NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; n = split(wanted, names, " "); next }
             $1 ~ /_(mean|median|stddev|cv)"?$/ { next }
             {
+                name = $1
+                gsub(/"/, "", name)
                 first = $(column(names[1]))
-                if (best == "" || first + 0 < best + 0) {
-                    best = first
-                    line = ""
+                if (!(name in best) || first + 0 < best[name] + 0) {
+                    if (!(name in best)) order[++count] = name
+                    best[name] = first
+                    line[name] = ""
                     for (k = 1; k <= n; k++) {
                         c = column(names[k])
-                        line = line sprintf("%s%.2f", (k > 1 ? " " : ""), $c * scale)
+                        line[name] = line[name] sprintf("%s%.2f", (k > 1 ? " " : ""), $c * scale)
                     }
                 }
             }
-            END { print line }'
+            END { for (i = 1; i <= count; i++) print order[i], line[order[i]] }'
+}
+
+# The same for a single benchmark, without its name.
+counters() { # program filter scale counter...
+    named_counters "$@" | cut -d' ' -f2-
 }
 
 peer() { # command... ; prints its least ns_per_object of REPEAT runs
@@ -83,9 +94,12 @@ echo "escapes (rising): the difference is what the escapes and respawns cost"
 echo
 echo "| balloons | churn | rising |"
 echo "|---:|---:|---:|"
-for n in 500 5000 50000; do
-    echo "| $n | $(counters game_bench "BM_Churn/$n\$" 1e9 ns_per_balloon) | $(counters game_bench "BM_Rising/$n\$" 1e9 ns_per_balloon) |"
-done
+named_counters game_bench 'BM_(Churn|Rising)/' 1e9 ns_per_balloon | awk '
+    { split($1, name, "/"); ns[name[1], name[2]] = $2 }
+    END {
+        n = split("500 5000 50000", sizes, " ")
+        for (i = 1; i <= n; i++) printf "| %s | %s | %s |\n", sizes[i], ns["BM_Churn", sizes[i]], ns["BM_Rising", sizes[i]]
+    }'
 
 echo
 echo "level 63 played to its victory, µs (median of 5 attempts)"
