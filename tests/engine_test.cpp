@@ -732,6 +732,42 @@ TEST(Engine, PerFrameHooksRunInCreationOrderAcrossClassesAsObjectsComeAndGo) {
     EXPECT_EQ(expected.size(), 47u + 10u);
 }
 
+// Too few go for the world to sweep: the dead leave the per-frame walk as it meets them, while
+// the inactive stay in it, in their place, for when they come back.
+TEST(Engine, PerFrameHooksSkipTheDeadAndKeepTheInactiveBeforeAnySweep) {
+    Sandbox w([](Scene& s) {
+        for (int i = 0; i < 150; ++i) stepper(s, i, i % 3 != 0);
+    });
+    Scene& s = w.scene();
+    // By creation, as one that is inactive is not found by name.
+    const std::vector<GameObject*> made = s.objects();
+    auto byName = [&](int i) { return made[static_cast<std::size_t>(i)]; };
+    for (int i : {3, 4, 5, 70, 71, 149}) s.destroy(*byName(i));
+    for (int i : {0, 6, 72, 148}) byName(i)->setActive(false);
+    auto live = [&] {
+        std::vector<std::string> names;
+        for (const GameObject* o : s.objects()) {
+            if (o->live()) names.push_back(o->name());
+        }
+        return names;
+    };
+    w.engine.step();
+    journal.clear();
+    w.engine.step();
+    EXPECT_EQ(journal, live());
+    EXPECT_EQ(journal.size(), 150u - 6 - 4);
+
+    for (int i : {0, 72}) byName(i)->setActive(true);
+    for (int i : {1, 2}) s.destroy(*byName(i));
+    stepper(s, 150, true);
+    w.engine.step();
+    journal.clear();
+    w.engine.step();
+    EXPECT_EQ(journal, live());
+    EXPECT_EQ(journal.front(), "0") << "back in its place, before those made after it";
+    EXPECT_EQ(journal.size(), 150u - 8 - 2 + 1);
+}
+
 TEST(Engine, ACopyIsFoundByNameOnlyWhenItIsPartOfTheInterface) {
     GameObject* balloon = nullptr;
     GameObject* panel = nullptr;

@@ -53,8 +53,9 @@ struct MethodInfo {
 };
 
 // Runs the per-frame hook of each of the first `count` components of `list`, all of one
-// class, that has started and whose object is live.
-using UpdateLoop = void (*)(Component* const* list, std::size_t count);
+// class, that has started and whose object is live. Those whose objects' lives have ended leave
+// the list, the rest keeping their order; returns how many stay.
+using UpdateLoop = std::size_t (*)(Component** list, std::size_t count);
 
 // Runs when a component of the class joins a scene object (not a template): how an engine class
 // (a collider, a button) takes its place in the scene's world, as Godot's enter-tree
@@ -336,18 +337,25 @@ public:
         return makeComponent<T>(world, static_cast<const T&>(*this));
     }
 
-    static void updateAll(Component* const* list, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) run(list[i]);
-    }
-
-private:
-    // Whatever is live has started: a scene starts what it is built with before its first
-    // frame, and what comes into play later as it comes.
-    static void run(Component* c) {
-        if (c->object().live()) {
-            assert(c->started());
-            static_cast<T*>(c)->T::update();
+    // The walk reads each object's state anyway, so it drops the dead as it meets them: in a
+    // field where thousands come and go, they would otherwise be read again at every frame
+    // until the world sweeps, each a component and an object out of cache.
+    static std::size_t updateAll(Component** list, std::size_t count) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = list[i];
+            const GameObject& o = c->object();
+            if (o.live()) {
+                list[kept++] = c;
+                // Whatever is live has started: a scene starts what it is built with before
+                // its first frame, and what comes into play later as it comes.
+                assert(c->started());
+                static_cast<T*>(c)->T::update();
+            } else if (!o.dead()) {
+                list[kept++] = c;
+            }
         }
+        return kept;
     }
 };
 

@@ -380,11 +380,11 @@ void World::addUpdater(Component& c) {
 }
 
 void World::runUpdates() {
-    // The runs do not change while they run: components added meanwhile wait for the next
-    // frame, and the dead leave only at a sweep.
+    // The runs take in nobody while they run: components added meanwhile wait for the next
+    // frame. The dead leave as each run's walk meets them, and at a sweep.
     updating_ = true;
-    for (const UpdateRun& run : updateRuns_) {
-        run.cls->updateAll(run.components.data(), run.components.size());
+    for (UpdateRun& run : updateRuns_) {
+        run.components.resize(run.cls->updateAll(run.components.data(), run.components.size()));
     }
     updating_ = false;
     for (Component* c : lateUpdaters_) addUpdater(*c);
