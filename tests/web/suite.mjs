@@ -12,7 +12,7 @@ import { mkdirSync, readdirSync, rmSync } from "node:fs";
 import { resolve } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
 
-import { enginesWanted, phone, startEngine } from "./engines.mjs";
+import { enginesWanted, phone, startEngine, waitUntil } from "./engines.mjs";
 import {
   balloonsInView, command, cssOfWorld, dump, frames, openGame, openLevel1, placeOf, press,
   screenshot, shots, startServer, waitFor, waitReady,
@@ -132,23 +132,24 @@ function storedPrefs(tab) {
   return tab.evaluate(() => JSON.parse(localStorage.getItem("skypop.prefs")));
 }
 
-// A screenshot as colours: the mean of each cell of a 16 x 8 grid over the page, each [r, g, b].
-async function colours(tab, png) {
-  return tab.evaluate(async (base64) => {
+// A screenshot as colours: the mean of each cell of a grid over the page (16 x 8 unless
+// `across` says how many cells across, half as many down), each [r, g, b].
+async function colours(tab, png, across = 16) {
+  return tab.evaluate(async ([base64, across]) => {
     const image = new Image();
     image.src = `data:image/png;base64,${base64}`;
     await image.decode();
     const cells = document.createElement("canvas");
-    cells.width = 16;
-    cells.height = 8;
+    cells.width = across;
+    cells.height = across / 2;
     const c = cells.getContext("2d");
     c.imageSmoothingQuality = "high";
-    c.drawImage(image, 0, 0, 16, 8);
-    const data = c.getImageData(0, 0, 16, 8).data;
+    c.drawImage(image, 0, 0, cells.width, cells.height);
+    const data = c.getImageData(0, 0, cells.width, cells.height).data;
     const out = [];
     for (let i = 0; i < data.length; i += 4) out.push([data[i], data[i + 1], data[i + 2]]);
     return out;
-  }, png.toString("base64"));
+  }, [png.toString("base64"), across]);
 }
 
 function colourDistance(a, b) {
@@ -512,14 +513,30 @@ export function playIn(engine) {
       }
     });
 
+    // The level grid's title, on its badge (which nothing moving crosses), as cells of about 13
+    // x 12 CSS pixels: its text missing or drawn wrong by one of the two shows as cells of
+    // another colour.
     play(`the page draws alike with WebGL and with the 2D canvas`, async () => {
+      const drawn = {};
+      let badge;
       for (const renderer of ["webgl", "2d"]) {
         const tab = await openGame(await newTab(), server, { options: `driver&ads=manual&seed=1&canvas=${renderer}` });
         assert.equal(await tab.evaluate(() => page.renderer), renderer);
         await press(tab, "Play");
-        await screenshot(tab, `13-grid-${renderer}`);
+        badge = await placeOf(tab, "Levels badge");
+        const size = await tab.evaluate(() => [innerWidth, innerHeight]);
+        // Drawn from the finished pictures, not their rough copies.
+        await waitUntil(() => tab.evaluate(() => page.resting()), "the grid at rest");
+        drawn[renderer] = (await colours(tab, await screenshot(tab, `13-grid-${renderer}`), 64)).filter((cell, i) => {
+          const x = ((i % 64) + 0.5) * (size[0] / 64), y = (Math.floor(i / 64) + 0.5) * (size[1] / 32);
+          return Math.abs(x - badge.x) < badge.width * 0.4 && Math.abs(y - badge.y) < badge.height * 0.35;
+        });
         await done(tab);
       }
+      assert.ok(drawn.webgl.length >= 20, `${drawn.webgl.length} cells on the badge`);
+      const apart = drawn.webgl.map((cell, i) => Math.max(...cell.map((v, k) => Math.abs(v - drawn["2d"][i][k]))));
+      const worst = Math.max(...apart);
+      assert.ok(worst <= 6, `the two drawings of the title differ by up to ${worst} in a cell`);
     });
 
     play(`after its WebGL context is lost and restored the game draws again`, async () => {

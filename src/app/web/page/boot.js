@@ -432,6 +432,9 @@ const page = (() => {
       return reply === null ? null : JSON.parse(reply);
     },
     shownAt: () => shownAt,
+    // The screen stands still: nothing has changed for half a second, no picture is left to
+    // make, and the page sleeps.
+    resting: () => started && stillFrames >= kStillFrames,
     audioState: () => (audio.context ? audio.context.state : "none"),
     // The voices playing a clip (their sources started), those of them looping (a tune), and
     // those waiting for their clip.

@@ -301,15 +301,12 @@ function webglRenderer(canvas, onRestored) {
     ++quads;
   }
 
-  // A text is drawn here, then uploaded from its pixels: a texture made from the canvas itself
-  // costs the browser about half as much again.
+  // A text is drawn here and uploaded from the canvas itself: the canvas keeps its pixels in
+  // memory (textPicture), premultiplied as the texture wants them, so they go up as they are.
+  // Read out first (getImageData), they were unpremultiplied into a new array and
+  // premultiplied again on the way up: about twice the cost with the CPU slowed 4x.
   const scratch = document.createElement("canvas");
-  function textTexture(image) {
-    const { width, height } = image;
-    const pixels = image.getContext("2d", { willReadFrequently: true }).getImageData(0, 0, width, height);
-    return texture(new Uint8Array(pixels.data.buffer), width, height);
-  }
-  const texts = textMaker((image) => pictures.add(textTexture(image)), () => scratch);
+  const texts = textMaker((image) => pictures.add(texture(image)), () => scratch);
 
   // A phone drops the context when the player switches apps. Until it is back every call
   // draws nothing (the game steps on, and what it hands over meanwhile is made of nothing);
@@ -335,7 +332,7 @@ function webglRenderer(canvas, onRestored) {
       return pictures.add(texture(new Uint8Array(rgba.buffer, rgba.byteOffset, rgba.length), width, height));
     },
     keepText: texts.keep,
-    warmUp: () => warmUpTexts(scratch, (image) => gl.deleteTexture(textTexture(image))),
+    warmUp: () => warmUpTexts(scratch, (image) => gl.deleteTexture(texture(image))),
     letGo(handle) {
       const made = pictures.remove(handle);
       if (made) gl.deleteTexture(made);
