@@ -1,6 +1,8 @@
 // The browser build on a phone: Debian's Chromium with a Pixel 5's emulation held across
 // (touch, three device pixels to a CSS pixel). `node bench/web/frame.mjs [SECONDS [PART...]]`
-// (PART: first, slow, idle, pops, level63; all by default), or `make bench-web`. It reports:
+// (PART: first, slow, idle, pops, level63; all by default), or `make bench-web`; RUNS=N (3 by
+// default) runs the slow first visit and level 63 that many times each, and reports each run,
+// their median and the worst, so that one run on a loaded machine does not decide. It reports:
 // - a first visit on localhost: what goes over the wire (the service worker's install
 //   included), when the menu is first drawn, the frames longer than 50 ms after it (the
 //   browser's long-animation-frame entries), and how long a tap on Play 100 ms after the menu
@@ -24,6 +26,7 @@ const seconds = Number(process.argv[2] || 12);
 const parts = new Set(process.argv.length > 3 ? process.argv.slice(3) : ["first", "slow", "idle", "pops", "level63"]);
 const warmUp = 6;  // the first balloons reach the middle of the field
 const options = "driver&ads=manual&seed=1";
+const runs = Math.max(1, Number(process.env.RUNS || 3));
 
 function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -31,6 +34,14 @@ function percentile(values, p) {
 }
 
 const ms = (value) => `${value.toFixed(0)} ms`;
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const half = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+};
+// "median M, worst W of N runs", `show` writing one figure.
+const overRuns = (values, show) =>
+  `median ${show(median(values))}, worst ${show(Math.max(...values))} of ${values.length} runs`;
 const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
 
 const served = await startServer();
@@ -46,12 +57,12 @@ try {
   console.log(`Skypop in Chromium, ${phone.viewport.width}x${phone.viewport.height} CSS px at 3x`);
   const play = await wherePlayIs();
   if (parts.has("first")) await firstVisit(play);
-  if (parts.has("slow")) await slowFirstVisit(play);
+  if (parts.has("slow")) await slowFirstVisits(play);
   if (parts.has("idle")) await unchangingScreens();
   if (parts.has("pops")) await uploadsPerPop();
   if (parts.has("level63")) {
     console.log("level 63, CPU slowed 4x:");
-    for (const renderer of ["webgl", "2d"]) await level63(renderer);
+    for (const renderer of ["webgl", "2d"]) await level63Runs(renderer);
   }
 } finally {
   await chromium.close();
@@ -88,6 +99,14 @@ async function firstVisit(play) {
   console.log(`  a tap on Play 100 ms after the menu: the grid drawn ${ms(p.gridAt - p.tapAt)} after the tap`);
 }
 
+async function slowFirstVisits(play) {
+  console.log("first visits at 400 KB/s, 150 ms round trip, CPU slowed 4x, Play tapped as it shows:");
+  const grids = [];
+  for (let run = 0; run < runs; ++run) grids.push(await slowFirstVisit(play));
+  console.log(`  the grid drawn after navigation: ${overRuns(grids, ms)}`);
+}
+
+// When the grid was drawn, in ms from the navigation.
 async function slowFirstVisit(play) {
   const context = await browser.newContext(phone);
   await watch(context, { ...play, after: 0 });
@@ -103,10 +122,9 @@ async function slowFirstVisit(play) {
   const p = await probed(page);
   const came = await arrivals(page);
   await context.close();
-  console.log(`first visit at 400 KB/s, 150 ms round trip, CPU slowed 4x: Play tapped as it shows, ` +
-              `the grid drawn ${ms(p.gridAt)} after navigation`);
-  console.log(`  the program came at ${ms(came["skypop.wasm"])}, the game's start had run at ${ms(p.startedAt)}, ` +
-              `the menu drawn at ${ms(p.firstDrawn)}`);
+  console.log(`  the grid drawn ${ms(p.gridAt)} after navigation; the program came at ${ms(came["skypop.wasm"])}, ` +
+              `the game's start had run at ${ms(p.startedAt)}, the menu drawn at ${ms(p.firstDrawn)}`);
+  return p.gridAt;
 }
 
 // Drawings a second and the main thread's task time of each unchanging screen, beside a
@@ -178,6 +196,13 @@ async function uploadsPerPop(pops = 20) {
   console.log(`pictures uploaded: ${(uploads / pops).toFixed(1)} a pop (${uploads} over ${pops} pops in level 63)`);
 }
 
+async function level63Runs(renderer) {
+  const p95s = [];
+  for (let run = 0; run < runs; ++run) p95s.push(await level63(renderer));
+  const fixed = (value) => `${value.toFixed(2)} ms`;
+  console.log(`  ${renderer}, game frame + drawing, main thread, p95: ${overRuns(p95s, fixed)}`);
+}
+
 // Level 63 under the slowed CPU, drawn by `renderer` (the page's option `canvas`). The
 // animation frames are held and the bench runs the page's frames itself, one game frame and
 // one drawing each, as at 60 a second: headless Chromium draws in software and cannot show
@@ -221,4 +246,5 @@ async function level63(renderer) {
               `${balloons} balloons live at the end, ${state.components.FinishWall.count} escapes`);
   console.log(`    game frame + drawing, main thread: ${spread(work)}`);
   console.log(`    ... until the canvas holds it:     ${spread(done)}`);
+  return percentile(work, 95);
 }
