@@ -57,6 +57,7 @@ GameObject& Scene::copyTree(const GameObject& source, GameObject* parent, Vec3 o
     copy.setScale(source.scale());
     copy.setPosition({p.x + offset.x, p.y + offset.y, p.z + offset.z});
     copy.setTag(source.tag());
+    world_.reserveComponents(copy, source.components().size());
     for (const auto& c : source.components()) copy.attach(c->cloneInto(world_));
     for (const GameObject* child : source.children()) copyTree(*child, &copy, offset, map);
     return copy;

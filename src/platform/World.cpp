@@ -321,6 +321,12 @@ void ComponentDelete::operator()(Component* c) const noexcept {
     world->pool().release(c, size);
 }
 
+void World::reserveComponents(GameObject& o, std::size_t count) {
+    ObjectDetails& d = details(o);
+    d.components.reserve(count);
+    d.orders.reserve(count);
+}
+
 void World::attach(GameObject& o, ComponentPtr component) {
     Component& c = *component;
     const ClassInfo& cls = c.classInfo();

@@ -207,6 +207,9 @@ public:
     // its class's list and the update runs, and its class's enter hook runs. The class must be
     // one of the engine's (std::logic_error otherwise).
     void attach(GameObject& object, ComponentPtr component);
+    // Room for `count` components in all, so that a copy's components, attached one by one, take
+    // one block of each list at once instead of regrowing it.
+    void reserveComponents(GameObject& object, std::size_t count);
     // The single live component of a class: the per-class cache, kept exact as components come
     // and objects come into play and leave it, so a lookup is one load.
     Component* cached(std::uint32_t classId) const {
