@@ -53,9 +53,10 @@ struct MethodInfo {
 };
 
 // Runs the per-frame hook of each of the first `count` components of `list`, all of one
-// class, that has started and whose object is live. Those whose objects' lives have ended leave
-// the list, the rest keeping their order; returns how many stay.
-using UpdateLoop = std::size_t (*)(Component** list, std::size_t count);
+// class, that has started and whose object is live. Given `someEnded` (a life has ended since
+// the last walk), those whose objects' lives have ended leave the list, the rest keeping their
+// order; returns how many stay.
+using UpdateLoop = std::size_t (*)(Component** list, std::size_t count, bool someEnded);
 
 // Runs when a component of the class joins a scene object (not a template): how an engine class
 // (a collider, a button) takes its place in the scene's world, as Godot's enter-tree
@@ -339,23 +340,32 @@ public:
 
     // The walk reads each object's state anyway, so it drops the dead as it meets them: in a
     // field where thousands come and go, they would otherwise be read again at every frame
-    // until the world sweeps, each a component and an object out of cache.
-    static std::size_t updateAll(Component** list, std::size_t count) {
+    // until the world sweeps, each a component and an object out of cache. A frame after none
+    // have gone takes the plain walk.
+    static std::size_t updateAll(Component** list, std::size_t count, bool someEnded) {
+        if (!someEnded) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (list[i]->object().live()) run(list[i]);
+            }
+            return count;
+        }
         std::size_t kept = 0;
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = list[i];
             const GameObject& o = c->object();
-            if (o.live()) {
-                list[kept++] = c;
-                // Whatever is live has started: a scene starts what it is built with before
-                // its first frame, and what comes into play later as it comes.
-                assert(c->started());
-                static_cast<T*>(c)->T::update();
-            } else if (!o.dead()) {
-                list[kept++] = c;
-            }
+            if (o.dead()) continue;
+            list[kept++] = c;
+            if (o.live()) run(c);
         }
         return kept;
+    }
+
+private:
+    // Whatever is live has started: a scene starts what it is built with before its first
+    // frame, and what comes into play later as it comes.
+    static void run(Component* c) {
+        assert(c->started());
+        static_cast<T*>(c)->T::update();
     }
 };
 

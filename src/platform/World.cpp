@@ -194,6 +194,7 @@ void World::endLife(GameObject& o) {
     std::uint32_t& generation = generations_[slotOf(o)];
     if (++generation == 0) ++generation;
     ++ended_;
+    ++endedSinceWalk_;
 }
 
 void World::stateChanged(const GameObject& object, bool wasLive) {
@@ -389,8 +390,11 @@ void World::runUpdates() {
     // The runs take in nobody while they run: components added meanwhile wait for the next
     // frame. The dead leave as each run's walk meets them, and at a sweep.
     updating_ = true;
+    const bool someEnded = endedSinceWalk_ != 0;
+    endedSinceWalk_ = 0;
     for (UpdateRun& run : updateRuns_) {
-        run.components.resize(run.cls->updateAll(run.components.data(), run.components.size()));
+        auto& list = run.components;
+        list.resize(run.cls->updateAll(list.data(), list.size(), someEnded));
     }
     updating_ = false;
     for (Component* c : lateUpdaters_) addUpdater(*c);

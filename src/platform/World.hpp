@@ -353,6 +353,7 @@ private:
         huge::Vector<Component*> components;
     };
     std::vector<UpdateRun> updateRuns_;
+    std::size_t endedSinceWalk_ = 0;  // lives ended since the runs were last walked
     std::vector<Component*> lateUpdaters_;
     bool updating_ = false;
 
