@@ -27,6 +27,15 @@ float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
+// A channel from 0 to 1 as a byte, rounded as std::lround rounds (halves up), to the same byte
+// for every float, but without a call to the C library for each channel of each pixel (in the
+// browser build the largest share of finishing a picture).
+std::uint8_t toByte(float v) {
+    const float scaled = clamp01(v) * 255;
+    const float whole = std::trunc(scaled);
+    return std::uint8_t(whole + (scaled - whole >= 0.5f ? 1.0f : 0.0f));
+}
+
 float smoothstep(float edge0, float edge1, float x) {
     const float t = clamp01((x - edge0) / (edge1 - edge0));
     return t * t * (3 - 2 * t);
@@ -202,9 +211,9 @@ public:
             const float a = pixels_[i + 3];
             for (std::size_t k = 0; k < 3; ++k) {
                 const float straight = a > 0 ? pixels_[i + k] / a : 0;
-                out.rgba[i + k] = std::uint8_t(std::lround(clamp01(straight) * 255));
+                out.rgba[i + k] = toByte(straight);
             }
-            out.rgba[i + 3] = std::uint8_t(std::lround(clamp01(a) * 255));
+            out.rgba[i + 3] = toByte(a);
         }
         return out;
     }
