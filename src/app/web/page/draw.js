@@ -332,7 +332,18 @@ function webglRenderer(canvas, onRestored) {
       return pictures.add(texture(new Uint8Array(rgba.buffer, rgba.byteOffset, rgba.length), width, height));
     },
     keepText: texts.keep,
-    warmUp: () => warmUpTexts(scratch, (image) => gl.deleteTexture(texture(image))),
+    // The texts' first drawing, and the GPU's first of the drawing program: a browser (or its
+    // driver) makes the program ready for the GPU at its first draw call, which would otherwise
+    // hold back the game's first frame. A picture goes up and a pixel is drawn with it, under
+    // the loading screen, cleared by the game's first frame.
+    warmUp() {
+      warmUpTexts(scratch, (image) => {
+        const made = texture(image);
+        quad(made, 0, 0, 1, 1, 1, 1, 1, 1);
+        flush();
+        gl.deleteTexture(made);
+      });
+    },
     letGo(handle) {
       const made = pictures.remove(handle);
       if (made) gl.deleteTexture(made);
