@@ -66,10 +66,10 @@ void WorldBoxes::move(std::size_t to, std::size_t from) {
 }
 
 void WorldBoxes::empty(std::size_t i) {
-    // Far from anything, and of no size, so that no box meets it.
+    // Far from anything, so that no box meets it whatever its offset and size, which stay as
+    // they were: a hole writes one array, not five.
     static constexpr Vec3 kNowhere{1e30f, 1e30f, 0};
     at[i] = &kNowhere;
-    ox[i] = oy[i] = hx[i] = hy[i] = 0;
 }
 
 void WorldBoxes::resize(std::size_t n) {
@@ -444,7 +444,7 @@ void World::removeColliders(GameObject& o) {
     for (std::uint32_t c = firstCollider_[slot]; c != kNone;) {
         const std::uint32_t next = info_[c].next;
         if (o.hasContactHandler()) std::erase(handlerColliders_, colliders_[c]);
-        if (boxes_.offset(c)) --collidersWithOffsets_;
+        if (info_[c].flags & ColliderInfo::kOffset) --collidersWithOffsets_;
         // A hole, until there are enough to close at once: the broad phase finds nothing there.
         colliders_[c] = nullptr;
         boxes_.empty(c);
@@ -491,16 +491,17 @@ void World::refreshCollider(std::uint32_t index) {
     const Vec3 s = scale_[slot];
     const float sx = std::fabs(s.x), sy = std::fabs(s.y);
     const bool circle = c.shape() == Collider::Shape::Circle;
-    std::uint8_t& flags = info_[index].flags;
-    flags = static_cast<std::uint8_t>((flags & ~ColliderInfo::kCircle) |
-                                      (circle ? ColliderInfo::kCircle : 0));
     boxes_.at[index] = objectAt(slot).positionInPlace();
-    const bool hadOffset = boxes_.offset(index);
     boxes_.ox[index] = c.offsetFromObject().x * s.x;
     boxes_.oy[index] = c.offsetFromObject().y * s.y;
-    const bool hasOffset = boxes_.offset(index);
+    std::uint8_t& flags = info_[index].flags;
+    const bool hadOffset = (flags & ColliderInfo::kOffset) != 0;
+    const bool hasOffset = boxes_.ox[index] != 0 || boxes_.oy[index] != 0;
     if (hasOffset && !hadOffset) ++collidersWithOffsets_;
     if (hadOffset && !hasOffset) --collidersWithOffsets_;
+    flags = static_cast<std::uint8_t>((flags & ~(ColliderInfo::kCircle | ColliderInfo::kOffset)) |
+                                      (circle ? ColliderInfo::kCircle : 0) |
+                                      (hasOffset ? ColliderInfo::kOffset : 0));
     boxes_.hx[index] = c.halfExtents().x * (circle ? std::max(sx, sy) : sx);
     boxes_.hy[index] = circle ? boxes_.hx[index] : c.halfExtents().y * sy;
 }
@@ -510,7 +511,8 @@ void World::colliderFlags(std::uint32_t slot, std::uint8_t state) {
         (objectState::live(state) ? ColliderInfo::kLive : 0) |
         ((state & objectState::kHandlesContacts) ? ColliderInfo::kHandles : 0);
     for (std::uint32_t c = firstCollider_[slot]; c != kNone; c = info_[c].next) {
-        info_[c].flags = static_cast<std::uint8_t>((info_[c].flags & ColliderInfo::kCircle) | bits);
+        const std::uint8_t shape = ColliderInfo::kCircle | ColliderInfo::kOffset;
+        info_[c].flags = static_cast<std::uint8_t>((info_[c].flags & shape) | bits);
     }
 }
 

@@ -90,7 +90,6 @@ struct WorldBoxes {
     huge::Vector<float> hx, hy;
 
     std::size_t size() const { return at.size(); }
-    bool offset(std::size_t i) const { return ox[i] != 0 || oy[i] != 0; }
     WorldBox operator[](std::size_t i) const {
         return {at[i]->x + ox[i], at[i]->y + oy[i], hx[i], hy[i]};
     }
@@ -103,11 +102,13 @@ struct WorldBoxes {
 // What the contact pass asks of a collider that the broad phase picked, in one record, so that a
 // candidate costs one miss and reads no object.
 struct ColliderInfo {
-    static constexpr std::uint8_t kCircle = 1, kLive = 2, kHandles = 4;  // flags
-    std::uint32_t slot = 0;                                              // the object's
+    // Flags. kCircle; kLive: its object is live; kHandles: it handles contacts; kOffset: its
+    // centre is away from its object's position.
+    static constexpr std::uint8_t kCircle = 1, kLive = 2, kHandles = 4, kOffset = 8;
+    std::uint32_t slot = 0;           // the object's
     std::uint32_t serial = 0;         // the order colliders joined the scene in
     std::uint32_t next = UINT32_MAX;  // the object's next collider
-    std::uint8_t flags = 0;  // kCircle; kLive: its object is live; kHandles: it handles contacts
+    std::uint8_t flags = 0;
 };
 
 // What only building and lookups need of an object, apart from its handle.
