@@ -103,7 +103,7 @@ std::uint32_t World::addSlot() {
     static_assert(std::is_trivially_destructible_v<Header>);
     const auto cell = slotOrder_.take([this]() -> SlotBlock& { return addBlock(); });
     const std::uint32_t slot = (cell.block->number << kBlockBits) | cell.index;
-    scale_[slot] = {1, 1, 1};
+    slots_[slot].scale = {1, 1, 1};
     SKYPOP_UNPOISON(place(slot), kCellBytes);
     return slot;
 }
@@ -124,10 +124,7 @@ World::SlotBlock& World::addBlock() {
     blocks_.push_back(block);
     SKYPOP_POISON(block + kHeaderCells * kCellBytes, kBlockBytes - kHeaderCells * kCellBytes);
     const std::size_t slots = blocks_.size() << kBlockBits;
-    scale_.resize(slots, {1, 1, 1});
-    details_.resize(slots, nullptr);
-    firstCollider_.resize(slots, kNone);
-    generations_.resize(slots, 1);
+    slots_.resize(slots);
     SlotBlock& cells = slotBlocks_.emplace_back(number);
     // Its first cells are its header: they are never handed out.
     for (std::uint32_t k = 0; k < kHeaderCells; ++k) cells.cells.take();
@@ -141,7 +138,7 @@ GameObject& World::create(std::uint64_t id, std::string name, GameObject* parent
     d.id = id;
     d.name = std::move(name);
     d.parent = parent;
-    details_[slot] = &d;
+    slots_[slot].details = &d;
     GameObject& o = *new (place(slot)) GameObject(parent, isTemplate);
     if (parent) details(*parent).children.push_back(&o);
     (isTemplate ? templates_ : objects_).push_back(&o);
@@ -154,9 +151,10 @@ void World::free(GameObject& o) {
     const std::uint32_t slot = slotOf(o);
     endLife(o);
     // Its components go back to the pool with it.
-    details_[slot]->~ObjectDetails();
-    pool_.release(details_[slot], sizeof(ObjectDetails));
-    details_[slot] = nullptr;
+    SlotRecord& record = slots_[slot];
+    record.details->~ObjectDetails();
+    pool_.release(record.details, sizeof(ObjectDetails));
+    record.details = nullptr;
     static_assert(std::is_trivially_destructible_v<GameObject>);
     SKYPOP_POISON(place(slot), kCellBytes);
     slotOrder_.release(slotBlocks_[slot >> kBlockBits], slot & kCellMask);
@@ -164,8 +162,8 @@ void World::free(GameObject& o) {
 
 void World::setScale(GameObject& object, Vec3 scale) {
     const std::uint32_t slot = slotOf(object);
-    scale_[slot] = scale;
-    for (std::uint32_t c = firstCollider_[slot]; c != kNone; c = info_[c].next) {
+    slots_[slot].scale = scale;
+    for (std::uint32_t c = slots_[slot].firstCollider; c != kNone; c = info_[c].next) {
         refreshCollider(c);
     }
 }
@@ -191,7 +189,7 @@ void World::endLife(GameObject& o) {
         std::erase(details(*parent).children, &o);
     }
     // Generation 0 means "no object": skip it when the count wraps.
-    std::uint32_t& generation = generations_[slotOf(o)];
+    std::uint32_t& generation = slots_[slotOf(o)].generation;
     if (++generation == 0) ++generation;
     ++ended_;
     ++endedSinceWalk_;
@@ -206,7 +204,7 @@ void World::stateChanged(const GameObject& object, bool wasLive) {
     // cached if it comes before it; when the cached one leaves play the next live one after it
     // is, as none before it was live. Each search starts where the last one ended, so over a
     // scene's life the dead are passed once.
-    const ObjectDetails& d = *details_[slot];
+    const ObjectDetails& d = *slots_[slot].details;
     for (std::size_t k = 0; k < d.components.size(); ++k) {
         Component& c = *d.components[k];
         const std::uint32_t id = c.classInfo().id;
@@ -411,7 +409,7 @@ void World::addCollider(Collider& collider) {
     boxes_.push();
     info_.push_back({slot, nextSerial_++, kNone, 0});
     // At the end of the object's chain, so that its colliders keep the order they came in.
-    std::uint32_t* link = &firstCollider_[slot];
+    std::uint32_t* link = &slots_[slot].firstCollider;
     while (*link != kNone) link = &info_[*link].next;
     *link = index;
     refreshCollider(index);
@@ -420,7 +418,7 @@ void World::addCollider(Collider& collider) {
 }
 
 void World::handlerAdded(GameObject& o) {
-    for (std::uint32_t c = firstCollider_[slotOf(o)]; c != kNone; c = info_[c].next) {
+    for (std::uint32_t c = slots_[slotOf(o)].firstCollider; c != kNone; c = info_[c].next) {
         Collider* collider = colliders_[c];
         if (std::find(handlerColliders_.begin(), handlerColliders_.end(), collider) ==
             handlerColliders_.end()) {
@@ -430,7 +428,7 @@ void World::handlerAdded(GameObject& o) {
 }
 
 std::uint32_t World::indexOf(const Collider& collider) const {
-    std::uint32_t c = firstCollider_[slotOf(collider.object())];
+    std::uint32_t c = slots_[slotOf(collider.object())].firstCollider;
     while (c != kNone && colliders_[c] != &collider) c = info_[c].next;
     return c;
 }
@@ -441,7 +439,7 @@ void World::reshape(const Collider& collider) {
 
 void World::removeColliders(GameObject& o) {
     const std::uint32_t slot = slotOf(o);
-    for (std::uint32_t c = firstCollider_[slot]; c != kNone;) {
+    for (std::uint32_t c = slots_[slot].firstCollider; c != kNone;) {
         const std::uint32_t next = info_[c].next;
         if (o.hasContactHandler()) std::erase(handlerColliders_, colliders_[c]);
         if (info_[c].flags & ColliderInfo::kOffset) --collidersWithOffsets_;
@@ -452,7 +450,7 @@ void World::removeColliders(GameObject& o) {
         ++colliderHoles_;
         c = next;
     }
-    firstCollider_[slot] = kNone;
+    slots_[slot].firstCollider = kNone;
     if (colliderHoles_ * 4 >= colliders_.size()) closeColliderHoles();
 }
 
@@ -467,7 +465,7 @@ void World::closeColliderHoles() {
         if (!colliders_[i]) continue;
         to[i] = kept;
         // The object's first collider is the first of its colliders in the arrays.
-        std::uint32_t& first = firstCollider_[info_[i].slot];
+        std::uint32_t& first = slots_[info_[i].slot].firstCollider;
         if (first == i) first = kept;
         if (i != kept) {
             colliders_[kept] = colliders_[i];
@@ -488,7 +486,7 @@ void World::closeColliderHoles() {
 void World::refreshCollider(std::uint32_t index) {
     const Collider& c = *colliders_[index];
     const std::uint32_t slot = info_[index].slot;
-    const Vec3 s = scale_[slot];
+    const Vec3 s = slots_[slot].scale;
     const float sx = std::fabs(s.x), sy = std::fabs(s.y);
     const bool circle = c.shape() == Collider::Shape::Circle;
     boxes_.at[index] = objectAt(slot).positionInPlace();
@@ -510,7 +508,7 @@ void World::colliderFlags(std::uint32_t slot, std::uint8_t state) {
     const std::uint8_t bits =
         (objectState::live(state) ? ColliderInfo::kLive : 0) |
         ((state & objectState::kHandlesContacts) ? ColliderInfo::kHandles : 0);
-    for (std::uint32_t c = firstCollider_[slot]; c != kNone; c = info_[c].next) {
+    for (std::uint32_t c = slots_[slot].firstCollider; c != kNone; c = info_[c].next) {
         const std::uint8_t shape = ColliderInfo::kCircle | ColliderInfo::kOffset;
         info_[c].flags = static_cast<std::uint8_t>((info_[c].flags & shape) | bits);
     }

@@ -157,14 +157,16 @@ public:
     }
     Handle handleOf(const GameObject& object) const {
         const std::uint32_t slot = slotOf(object);
-        return {slot, generations_[slot]};
+        return {slot, slots_[slot].generation};
     }
     bool alive(Handle h) const {
-        return h.generation != 0 && h.index < generations_.size() &&
-               generations_[h.index] == h.generation;
+        return h.generation != 0 && h.index < slots_.size() &&
+               slots_[h.index].generation == h.generation;
     }
-    ObjectDetails& details(const GameObject& object) const { return *details_[slotOf(object)]; }
-    Vec3 scale(const GameObject& object) const { return scale_[slotOf(object)]; }
+    ObjectDetails& details(const GameObject& object) const {
+        return *slots_[slotOf(object)].details;
+    }
+    Vec3 scale(const GameObject& object) const { return slots_[slotOf(object)].scale; }
     void setScale(GameObject& object, Vec3 scale);
     // The object's state changed: its colliders' flags follow, and when it came into play or
     // left it, the per-class cache.
@@ -322,10 +324,15 @@ private:
     };
     std::deque<SlotBlock> slotBlocks_;  // by block; a deque, as the fill order points at them
     FillOrder<SlotBlock> slotOrder_;
-    std::vector<std::uint32_t> generations_;
-    std::vector<Vec3> scale_;
-    std::vector<ObjectDetails*> details_;       // in the pool
-    std::vector<std::uint32_t> firstCollider_;  // kNone when the object has none
+    // What the world keeps by slot, side by side, as an object's making and its end each read
+    // or write all of it: one miss, not four, once thousands of objects come and go.
+    struct SlotRecord {
+        ObjectDetails* details = nullptr;  // in the pool
+        Vec3 scale{1, 1, 1};
+        std::uint32_t generation = 1;
+        std::uint32_t firstCollider = kNone;  // kNone when the object has none
+    };
+    std::vector<SlotRecord> slots_;
 
     // Creation order. An object whose life has ended stays in these lists, marked dead, until
     // sweep() drops it.
