@@ -57,8 +57,13 @@ constexpr std::size_t roundUp(std::size_t size, std::size_t grain) {
 }
 }  // namespace
 
+std::size_t Pool::blockSizeOf(std::size_t size) {
+    const std::size_t bytes = roundUp(size == 0 ? 1 : size, kGrain);
+    return bytes > kLine ? roundUp(bytes, kLineGrain) : bytes;
+}
+
 void* Pool::allocate(std::size_t size) {
-    const std::size_t blockSize = roundUp(size == 0 ? 1 : size, kGrain);
+    const std::size_t blockSize = blockSizeOf(size);
     if (blockSize > kLargest) return ::operator new(size);
     SizeClass& c = classes_[blockSize / kGrain - 1];
     const auto cell = c.order.take([&]() -> Segment& { return newSegment(c, blockSize); });
@@ -67,7 +72,7 @@ void* Pool::allocate(std::size_t size) {
 
 void Pool::release(void* block, std::size_t size) noexcept {
     if (!block) return;
-    const std::size_t blockSize = roundUp(size == 0 ? 1 : size, kGrain);
+    const std::size_t blockSize = blockSizeOf(size);
     if (blockSize > kLargest) {
         ::operator delete(block);
         return;

@@ -27,11 +27,16 @@ public:
     void release(void* block, std::size_t size) noexcept;
 
 private:
-    // Sizes are kept to a multiple of 8, so that a component of three words takes three. A class
-    // that needs 16-byte alignment has a size that is a multiple of 16, and its blocks, carved
-    // one after another from segments aligned to 64 KiB behind a header of a multiple of 16
-    // bytes, keep it.
+    // Sizes are kept to a multiple of 8, so that a component of three words takes three. One
+    // larger than a cache line is kept to a multiple of 32, so that its first 32 bytes (its
+    // class, its object and the fields it declares first, what an update reads) never straddle
+    // two lines: a walk over such components then reads one line of each, not one and a half.
+    // A class that needs 16-byte alignment has a size that is a multiple of 16, and its blocks,
+    // carved one after another from segments aligned to 64 KiB behind a header of a multiple of
+    // 64 bytes, keep it.
     static constexpr std::size_t kGrain = 8;
+    static constexpr std::size_t kLine = 64;
+    static constexpr std::size_t kLineGrain = 32;
     static constexpr std::size_t kLargest = 512;  // larger blocks come from the heap
     static constexpr std::size_t kSegmentBytes = 64 * 1024;
 
@@ -41,7 +46,8 @@ private:
     struct Segment {
         CellMap<kSegmentBytes / kGrain> cells;
     };
-    static constexpr std::size_t kHeaderBytes = (sizeof(Segment) + 15) / 16 * 16;
+    static constexpr std::size_t kHeaderBytes = (sizeof(Segment) + kLine - 1) / kLine * kLine;
+    static std::size_t blockSizeOf(std::size_t size);
     struct Chunk {
         std::byte* memory;
         std::size_t bytes;
