@@ -739,11 +739,11 @@ TEST(Engine, PerFrameHooksSkipTheDeadAndKeepTheInactiveBeforeAnySweep) {
         for (int i = 0; i < 150; ++i) stepper(s, i, i % 3 != 0);
     });
     Scene& s = w.scene();
-    // By creation, as one that is inactive is not found by name.
+    // The i-th made, as one that is inactive is not found by name.
     const std::vector<GameObject*> made = s.objects();
-    auto byName = [&](int i) { return made[static_cast<std::size_t>(i)]; };
-    for (int i : {3, 4, 5, 70, 71, 149}) s.destroy(*byName(i));
-    for (int i : {0, 6, 72, 148}) byName(i)->setActive(false);
+    auto nth = [&](int i) { return made[static_cast<std::size_t>(i)]; };
+    for (int i : {3, 4, 5, 70, 71, 149}) s.destroy(*nth(i));
+    for (int i : {0, 6, 72, 148}) nth(i)->setActive(false);
     auto live = [&] {
         std::vector<std::string> names;
         for (const GameObject* o : s.objects()) {
@@ -757,8 +757,8 @@ TEST(Engine, PerFrameHooksSkipTheDeadAndKeepTheInactiveBeforeAnySweep) {
     EXPECT_EQ(journal, live());
     EXPECT_EQ(journal.size(), 150u - 6 - 4);
 
-    for (int i : {0, 72}) byName(i)->setActive(true);
-    for (int i : {1, 2}) s.destroy(*byName(i));
+    for (int i : {0, 72}) nth(i)->setActive(true);
+    for (int i : {1, 2}) s.destroy(*nth(i));
     stepper(s, 150, true);
     w.engine.step();
     journal.clear();

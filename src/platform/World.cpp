@@ -497,7 +497,7 @@ void World::refreshCollider(std::uint32_t index) {
     const bool hasOffset = boxes_.ox[index] != 0 || boxes_.oy[index] != 0;
     if (hasOffset && !hadOffset) ++collidersWithOffsets_;
     if (hadOffset && !hasOffset) --collidersWithOffsets_;
-    flags = static_cast<std::uint8_t>((flags & ~(ColliderInfo::kCircle | ColliderInfo::kOffset)) |
+    flags = static_cast<std::uint8_t>((flags & ~ColliderInfo::kShape) |
                                       (circle ? ColliderInfo::kCircle : 0) |
                                       (hasOffset ? ColliderInfo::kOffset : 0));
     boxes_.hx[index] = c.halfExtents().x * (circle ? std::max(sx, sy) : sx);
@@ -509,8 +509,7 @@ void World::colliderFlags(std::uint32_t slot, std::uint8_t state) {
         (objectState::live(state) ? ColliderInfo::kLive : 0) |
         ((state & objectState::kHandlesContacts) ? ColliderInfo::kHandles : 0);
     for (std::uint32_t c = slots_[slot].firstCollider; c != kNone; c = info_[c].next) {
-        const std::uint8_t shape = ColliderInfo::kCircle | ColliderInfo::kOffset;
-        info_[c].flags = static_cast<std::uint8_t>((info_[c].flags & shape) | bits);
+        info_[c].flags = static_cast<std::uint8_t>((info_[c].flags & ColliderInfo::kShape) | bits);
     }
 }
 

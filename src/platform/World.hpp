@@ -105,7 +105,8 @@ struct ColliderInfo {
     // Flags. kCircle; kLive: its object is live; kHandles: it handles contacts; kOffset: its
     // centre is away from its object's position.
     static constexpr std::uint8_t kCircle = 1, kLive = 2, kHandles = 4, kOffset = 8;
-    std::uint32_t slot = 0;           // the object's
+    static constexpr std::uint8_t kShape = kCircle | kOffset;  // set from the collider's shape
+    std::uint32_t slot = 0;                                    // the object's
     std::uint32_t serial = 0;         // the order colliders joined the scene in
     std::uint32_t next = UINT32_MAX;  // the object's next collider
     std::uint8_t flags = 0;
