@@ -193,7 +193,7 @@ Component* remapComponent(Component* target, const CopyMap& map) {
     if (it == map.end()) return target;
     const auto& from = target->object().components();
     for (std::size_t i = 0; i < from.size(); ++i) {
-        if (from[i].get() == target) return it->second->components()[i].get();
+        if (from[i].component == target) return it->second->components()[i].component;
     }
     return target;
 }

@@ -75,6 +75,7 @@ struct ClassInfo {
     bool hasTap = false;
     bool hasContact = false;
     bool hasAppEvent = false;
+    bool hasDestroy = false;
     UpdateLoop updateAll = nullptr;  // set when hasUpdate
     EnterHook entered;
 
@@ -316,6 +317,7 @@ ClassInfo describe() {
     info.hasContact = !std::is_same_v<decltype(&T::onContact), void (Component::*)(GameObject&)>;
     info.hasAppEvent =
         !std::is_same_v<decltype(&T::onApplicationEvent), void (Component::*)(AppEvent)>;
+    info.hasDestroy = !std::is_same_v<decltype(&T::onDestroy), void (Component::*)()>;
     if (info.hasUpdate) info.updateAll = &T::updateAll;
     Binder<T> binder(info);
     T::bind(binder);
@@ -374,10 +376,10 @@ private:
 // class of another list may share the id.
 template <class T>
 T* GameObject::get() const {
-    for (const auto& c : d().components) {
+    for (const Attached& a : d().components.items()) {
         if constexpr (std::is_base_of_v<Behaviour<T>, T>) {
-            if (&c->classInfo() == &classOf<T>()) return static_cast<T*>(c.get());
-        } else if (auto* typed = dynamic_cast<T*>(c.get())) {
+            if (a.cls == &classOf<T>()) return static_cast<T*>(a.component);
+        } else if (auto* typed = dynamic_cast<T*>(a.component)) {
             return typed;
         }
     }

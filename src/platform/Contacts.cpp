@@ -15,8 +15,8 @@ constexpr std::size_t kDirectHandlers = kBroadPhaseHandlers;
 
 void runContactHandlers(GameObject& self, GameObject& other) {
     for (std::size_t i = 0; i < self.components().size(); ++i) {
-        Component& c = *self.components()[i];
-        if (c.classInfo().hasContact && self.live()) c.onContact(other);
+        const Attached& a = self.components()[i];
+        if (a.cls->hasContact && self.live()) a.component->onContact(other);
     }
 }
 }  // namespace

@@ -179,8 +179,8 @@ void Engine::clickButton(Button& button) {
 
 void Engine::tapOn(GameObject& object) {
     for (std::size_t i = 0; i < object.components().size(); ++i) {
-        Component& c = *object.components()[i];
-        if (c.classInfo().hasTap && c.started() && object.live()) c.onTap();
+        const Attached& a = object.components()[i];
+        if (a.cls->hasTap && a.component->started() && object.live()) a.component->onTap();
     }
 }
 

@@ -44,7 +44,7 @@ GameObject& GameObject::setActive(bool active) {
 void GameObject::refreshActiveInHierarchy(bool parentActive) {
     const bool active = parentActive && activeSelf();
     set(objectState::kInHierarchy, active);
-    for (GameObject* child : d().children) child->refreshActiveInHierarchy(active);
+    for (GameObject* child : d().children.items()) child->refreshActiveInHierarchy(active);
 }
 
 void GameObject::attach(ComponentPtr component) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,8 +33,8 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     std::uint64_t id() const { return d().id; }
-    const std::string& name() const { return d().name; }
-    const std::string& tag() const { return d().tag; }
+    const std::string& name() const { return *d().name; }
+    const std::string& tag() const { return *d().tag; }
     GameObject& setTag(std::string tag);
 
     bool activeSelf() const { return has(objectState::kActiveSelf); }
@@ -64,7 +65,7 @@ public:
     GameObject& setScale(Vec3 scale);
 
     GameObject* parent() const { return d().parent; }
-    const std::vector<GameObject*>& children() const { return d().children; }
+    std::span<GameObject* const> children() const { return d().children.items(); }
 
     template <class T>
     T& add() {
@@ -77,7 +78,7 @@ public:
     // (Defined with Behaviour, in Bind.hpp.)
     template <class T>
     T* get() const;
-    const std::vector<ComponentPtr>& components() const { return d().components; }
+    std::span<const Attached> components() const { return d().components.items(); }
     void attach(ComponentPtr component);
 
     Scene& scene() const { return world().scene(); }

@@ -15,10 +15,11 @@ void forSubtree(GameObject& root, const std::function<void(GameObject&)>& fn) {
     for (std::size_t i = 0; i < root.children().size(); ++i) forSubtree(*root.children()[i], fn);
 }
 
+// Only the components whose classes have the hook are read.
 void runDestroyHooks(GameObject& o) {
     for (std::size_t i = 0; i < o.components().size(); ++i) {
-        Component& c = *o.components()[i];
-        if (c.started()) c.onDestroy();
+        const Attached& a = o.components()[i];
+        if (a.cls->hasDestroy && a.component->started()) a.component->onDestroy();
     }
 }
 }  // namespace
@@ -58,7 +59,7 @@ GameObject& Scene::copyTree(const GameObject& source, GameObject* parent, Vec3 o
     copy.setPosition({p.x + offset.x, p.y + offset.y, p.z + offset.z});
     copy.setTag(source.tag());
     world_.reserveComponents(copy, source.components().size());
-    for (const auto& c : source.components()) copy.attach(c->cloneInto(world_));
+    for (const Attached& a : source.components()) copy.attach(a.component->cloneInto(world_));
     for (const GameObject* child : source.children()) copyTree(*child, &copy, offset, map);
     return copy;
 }
@@ -73,9 +74,9 @@ GameObject* Scene::instantiate(const GameObject& original, Vec3 position) {
     root.setPosition(position);
     for (const auto& [source, copy] : map) {
         for (std::size_t i = 0; i < copy->components().size(); ++i) {
-            Component& c = *copy->components()[i];
-            for (const FieldInfo& f : c.classInfo().fields) {
-                if (f.remap) f.remap(c, map);
+            const Attached& a = copy->components()[i];
+            for (const FieldInfo& f : a.cls->fields) {
+                if (f.remap) f.remap(*a.component, map);
             }
         }
     }
@@ -87,7 +88,7 @@ GameObject* Scene::instantiate(const GameObject& original, Vec3 position) {
 void Scene::startComponents(GameObject& root) {
     forSubtree(root, [this](GameObject& o) {
         for (std::size_t i = 0; i < o.components().size(); ++i) {
-            Component& c = *o.components()[i];
+            Component& c = *o.components()[i].component;
             if (c.started() || !o.live()) continue;
             world_.start(c);
         }
@@ -106,8 +107,9 @@ void Scene::startAll() {
         for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
             GameObject& o = *objects[i];
             for (std::size_t k = 0; k < o.components().size(); ++k) {
-                Component& c = *o.components()[k];
-                if (c.started() || !o.live() || c.classInfo().startsFirst != first) continue;
+                const Attached& a = o.components()[k];
+                Component& c = *a.component;
+                if (a.cls->startsFirst != first || c.started() || !o.live()) continue;
                 world_.start(c);
             }
         }

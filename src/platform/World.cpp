@@ -103,7 +103,9 @@ std::uint32_t World::addSlot() {
     static_assert(std::is_trivially_destructible_v<Header>);
     const auto cell = slotOrder_.take([this]() -> SlotBlock& { return addBlock(); });
     const std::uint32_t slot = (cell.block->number << kBlockBits) | cell.index;
-    slots_[slot].scale = {1, 1, 1};
+    SlotRecord& record = slots_[slot];
+    record.scale = {1, 1, 1};
+    record.named = record.ended = false;
     SKYPOP_UNPOISON(place(slot), kCellBytes);
     return slot;
 }
@@ -134,13 +136,15 @@ World::SlotBlock& World::addBlock() {
 GameObject& World::create(std::uint64_t id, std::string name, GameObject* parent, bool isTemplate) {
     const std::uint32_t slot = addSlot();
     isTemplate = isTemplate || (parent && parent->isTemplate());
+    // One cache line with 64-bit pointers, a block the pool keeps aligned.
+    static_assert(sizeof(ObjectDetails) <= 64 && std::is_trivially_destructible_v<ObjectDetails>);
     ObjectDetails& d = *new (pool_.allocate(sizeof(ObjectDetails))) ObjectDetails();
     d.id = id;
-    d.name = std::move(name);
+    d.name = intern(std::move(name));
     d.parent = parent;
     slots_[slot].details = &d;
     GameObject& o = *new (place(slot)) GameObject(parent, isTemplate);
-    if (parent) details(*parent).children.push_back(&o);
+    if (parent) details(*parent).children.push(pool_, &o);
     (isTemplate ? templates_ : objects_).push_back(&o);
     return o;
 }
@@ -152,7 +156,11 @@ void World::free(GameObject& o) {
     endLife(o);
     // Its components go back to the pool with it.
     SlotRecord& record = slots_[slot];
-    record.details->~ObjectDetails();
+    for (const Attached& a : record.details->components.items()) {
+        ComponentDelete{this}(a.component);
+    }
+    record.details->components.release(pool_);
+    record.details->children.release(pool_);
     pool_.release(record.details, sizeof(ObjectDetails));
     record.details = nullptr;
     static_assert(std::is_trivially_destructible_v<GameObject>);
@@ -172,7 +180,7 @@ void World::markDying(GameObject& root) {
     root.set(objectState::kDying, true, Key{});
     ObjectDetails& d = details(root);
     // A handler may add children while we walk; index, don't iterate.
-    for (std::size_t i = 0; i < d.children.size(); ++i) markDying(*d.children[i]);
+    for (std::size_t i = 0; i < d.children.size(); ++i) markDying(*d.children.items()[i]);
 }
 
 void World::markDead(GameObject& object) {
@@ -180,16 +188,17 @@ void World::markDead(GameObject& object) {
 }
 
 void World::endLife(GameObject& o) {
-    ObjectDetails& d = details(o);
-    if (d.ended) return;
-    d.ended = true;
+    SlotRecord& record = slots_[slotOf(o)];
+    if (record.ended) return;
+    record.ended = true;
+    const ObjectDetails& d = *record.details;
     if (!o.dead()) markDead(o);
     removeColliders(o);
     if (GameObject* parent = d.parent; parent && !parent->dead()) {
-        std::erase(details(*parent).children, &o);
+        details(*parent).children.erase(&o);
     }
     // Generation 0 means "no object": skip it when the count wraps.
-    std::uint32_t& generation = slots_[slotOf(o)].generation;
+    std::uint32_t& generation = record.generation;
     if (++generation == 0) ++generation;
     ++ended_;
     ++endedSinceWalk_;
@@ -205,14 +214,13 @@ void World::stateChanged(const GameObject& object, bool wasLive) {
     // is, as none before it was live. Each search starts where the last one ended, so over a
     // scene's life the dead are passed once.
     const ObjectDetails& d = *slots_[slot].details;
-    for (std::size_t k = 0; k < d.components.size(); ++k) {
-        Component& c = *d.components[k];
-        const std::uint32_t id = c.classInfo().id;
+    for (const Attached& a : d.components.items()) {
+        const std::uint32_t id = a.cls->id;
         const Cached& cached = cache_[id];
-        if (live && (!cached.component || d.orders[k] < cached.order)) {
-            setCached(id, &c, d.orders[k]);
-        } else if (!live && cached.component == &c) {
-            cacheNextAfter(id, d.orders[k]);
+        if (live && (!cached.component || a.order < cached.order)) {
+            setCached(id, a.component, a.order);
+        } else if (!live && cached.component == a.component) {
+            cacheNextAfter(id, a.order);
         }
     }
 }
@@ -224,7 +232,7 @@ void World::sweep() {
     auto gone = [](const Component* c) { return c->object().dead(); };
     std::erase_if(appHandlers_, gone);
     for (auto& list : byClass_) {
-        std::erase_if(list, [&](const Registered& r) { return gone(r.component); });
+        std::erase_if(list, [](const Registered& r) { return r.object->dead(); });
     }
     for (auto& [tag, list] : byTag_) std::erase_if(list, ended);
     for (auto& [name, list] : byName_) std::erase_if(list, ended);
@@ -277,19 +285,23 @@ GameObject* World::object(std::uint64_t id) const {
 
 void World::retag(GameObject& o, std::string tag) {
     ObjectDetails& d = details(o);
-    if (d.tag == tag) return;
+    if (*d.tag == tag) return;
     if (!o.isTemplate()) {
-        if (!d.tag.empty()) std::erase(byTag_[d.tag], &o);
+        if (!d.tag->empty()) std::erase(byTag_[*d.tag], &o);
         if (!tag.empty()) insertById(byTag_[tag], &o);
     }
-    d.tag = std::move(tag);
+    d.tag = intern(std::move(tag));
+}
+
+const std::string* World::intern(std::string text) {
+    return text.empty() ? &ObjectDetails::kNone : &*strings_.insert(std::move(text)).first;
 }
 
 void World::indexName(GameObject& o) {
-    ObjectDetails& d = details(o);
-    if (d.named) return;
-    d.named = true;
-    insertById(byName_[d.name], &o);
+    SlotRecord& record = slots_[slotOf(o)];
+    if (record.named) return;
+    record.named = true;
+    insertById(byName_[*record.details->name], &o);
 }
 
 std::vector<GameObject*> World::withTag(std::string_view tag) const {
@@ -321,9 +333,7 @@ void ComponentDelete::operator()(Component* c) const noexcept {
 }
 
 void World::reserveComponents(GameObject& o, std::size_t count) {
-    ObjectDetails& d = details(o);
-    d.components.reserve(count);
-    d.orders.reserve(count);
+    details(o).components.reserve(pool_, count);
 }
 
 void World::attach(GameObject& o, ComponentPtr component) {
@@ -336,13 +346,13 @@ void World::attach(GameObject& o, ComponentPtr component) {
     c.attachTo(o, Key{});
     ObjectDetails& d = details(o);
     if (cls.hasContact) o.set(objectState::kHandlesContacts, true, Key{});
-    d.components.push_back(std::move(component));
-    d.orders.push_back(0);
+    d.components.push(pool_, {&c, &cls, 0});
+    component.release();
     if (o.isTemplate()) return;
     std::vector<Registered>& same = byClass_[cls.id];
     const std::uint64_t order = same.empty() ? 0 : same.back().order + 1;
-    d.orders.back() = order;
-    same.push_back({&c, order});
+    d.components.back().order = order;
+    same.push_back({&c, &o, order});
     // The newest of its class: cached only if there was none.
     if (!cache_[cls.id].component && o.live()) setCached(cls.id, &c, order);
     if (cls.hasUpdate) addUpdater(c);
@@ -366,7 +376,7 @@ void World::cacheNextAfter(std::uint32_t classId, std::uint64_t order) {
     auto at = std::upper_bound(same.begin(), same.end(), order,
                                [](std::uint64_t o, const Registered& x) { return o < x.order; });
     for (; at < same.end(); ++at) {
-        if (at->component->object().live()) {
+        if (at->object->live()) {
             setCached(classId, at->component, at->order);
             return;
         }

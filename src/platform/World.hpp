@@ -10,6 +10,7 @@
 // The other engine classes go through the functions below; only the world writes its arrays, and
 // one function, endLife(), ends an object's life.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -17,7 +18,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Cells.hpp"
@@ -112,18 +115,67 @@ struct ColliderInfo {
     std::uint8_t flags = 0;
 };
 
-// What only building and lookups need of an object, apart from its handle.
+// One of an object's components, beside what the world asks of it without reading the component:
+// its class, and where it came among its class's components in the scene. An object's end reads
+// these for each of its components (its lookups, the cache, its destroy hooks), where reading
+// each component would cost a miss apiece once thousands of objects come and go.
+struct Attached {
+    Component* component;  // the object's: it goes with the object (World::free)
+    const ClassInfo* cls;
+    std::uint64_t order;
+};
+
+// A short list of an object's, its components or its children, kept in its world's pool like
+// the object's details. Objects made and ended by the thousand then never go through the heap,
+// which, handed a sweep's worth of small blocks at once, merged them, each block a miss.
+template <class T>
+class PoolList {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    std::span<const T> items() const { return {data_, size_}; }
+    std::size_t size() const { return size_; }
+    T& back() { return data_[size_ - 1]; }
+    void reserve(Pool& pool, std::size_t count) {
+        if (count <= capacity_) return;
+        auto* more = static_cast<T*>(pool.allocate(count * sizeof(T)));
+        std::copy_n(data_, size_, more);
+        pool.release(data_, capacity_ * sizeof(T));
+        data_ = more;
+        capacity_ = static_cast<std::uint32_t>(count);
+    }
+    void push(Pool& pool, const T& item) {
+        if (size_ == capacity_) reserve(pool, std::max<std::size_t>(4, std::size_t{capacity_} * 2));
+        data_[size_++] = item;
+    }
+    // Takes out every item equal to `item`, keeping the order of the rest.
+    void erase(const T& item) {
+        size_ = static_cast<std::uint32_t>(std::remove(data_, data_ + size_, item) - data_);
+    }
+    // Gives its room back to the pool.
+    void release(Pool& pool) {
+        pool.release(data_, capacity_ * sizeof(T));
+        data_ = nullptr;
+        size_ = capacity_ = 0;
+    }
+
+private:
+    T* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0;
+};
+
+// What building, lookups and an object's end read of it, apart from its handle, in one cache
+// line. Its name and tag are the world's, which keeps one copy of each string given
+// (World::intern): thousands of copies share a few.
 struct ObjectDetails {
+    static inline const std::string kNone;
     std::uint64_t id = 0;
-    std::string name;
-    std::string tag;
+    const std::string* name = &kNone;
+    const std::string* tag = &kNone;
     GameObject* parent = nullptr;
-    std::vector<GameObject*> children;
-    std::vector<ComponentPtr> components;
-    // Beside each component, where it came among its class's components in the scene.
-    std::vector<std::uint64_t> orders;
-    bool named = false;  // in the scene's index by name
-    bool ended = false;  // its life has ended (World::endLife)
+    PoolList<GameObject*> children;
+    PoolList<Attached> components;  // the components are the world's to free (World::free)
 };
 
 class World {
@@ -272,6 +324,7 @@ private:
     struct SlotBlock;
     SlotBlock& addBlock();
     void free(GameObject& object);
+    const std::string* intern(std::string text);
     void addUpdater(Component& component);
     void setCached(std::uint32_t classId, Component* component, std::uint64_t order);
     void cacheNextAfter(std::uint32_t classId, std::uint64_t order);
@@ -332,6 +385,8 @@ private:
         Vec3 scale{1, 1, 1};
         std::uint32_t generation = 1;
         std::uint32_t firstCollider = kNone;  // kNone when the object has none
+        bool named = false;                   // in the scene's index by name
+        bool ended = false;                   // its life has ended (endLife)
     };
     std::vector<SlotRecord> slots_;
 
@@ -339,7 +394,8 @@ private:
     // sweep() drops it.
     std::vector<GameObject*> objects_;
     std::vector<GameObject*> templates_;
-    std::size_t ended_ = 0;  // lives ended since the last sweep
+    std::size_t ended_ = 0;                    // lives ended since the last sweep
+    std::unordered_set<std::string> strings_;  // every name and tag given (intern)
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;  // by id
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<GameObject*> uiTargets_;
@@ -351,6 +407,7 @@ private:
     // as the blocks' headers point at it.
     struct Registered {
         Component* component;
+        GameObject* object;  // its, so that a sweep or a search reads objects, not components
         std::uint64_t order;
     };
     std::vector<std::vector<Registered>> byClass_;

@@ -43,13 +43,13 @@ void take(const Component& c, const ClassInfo& cls, const T*& part) {
 
 Parts partsOf(const GameObject& o) {
     Parts p;
-    for (const auto& c : o.components()) {
-        const ClassInfo& cls = c->classInfo();
-        take(*c, cls, p.layout);
-        take(*c, cls, p.image);
-        take(*c, cls, p.button);
-        take(*c, cls, p.label);
-        take(*c, cls, p.sprite);
+    for (const Attached& a : o.components()) {
+        const Component& c = *a.component;
+        take(c, *a.cls, p.layout);
+        take(c, *a.cls, p.image);
+        take(c, *a.cls, p.button);
+        take(c, *a.cls, p.label);
+        take(c, *a.cls, p.sprite);
     }
     return p;
 }

@@ -46,7 +46,7 @@ Json spriteOf(const GameObject& o) {
 
 Json dumpObject(const GameObject& o) {
     Json classes = Json::array();
-    for (const auto& c : o.components()) classes.push_back(c->classInfo().name);
+    for (const Attached& a : o.components()) classes.push_back(a.cls->name);
     const Vec3 p = o.position();
     return Json{{"id", o.id()},
                 {"name", o.name()},
@@ -69,8 +69,8 @@ Json dumpObjects(const Scene& scene) {
 Json dumpAudio(const Scene& scene) {
     Json out = Json::object();
     for (const GameObject* o : scene.objects()) {
-        for (const auto& c : o->components()) {
-            const auto* a = dynamic_cast<const AudioSource*>(c.get());
+        for (const Attached& c : o->components()) {
+            const auto* a = dynamic_cast<const AudioSource*>(c.component);
             if (!a || out.contains(o->name())) continue;
             out[o->name()] = {
                 {"playing", a->isPlaying()}, {"loop", a->loop}, {"plays", a->plays()}};
