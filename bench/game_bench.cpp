@@ -119,7 +119,11 @@ struct Field {
             scene.instantiate(*respawner->kinds[kind].get(),
                               {spread.range(-10.0f, 10.0f), spread.range(kBottom, kTop), 0});
         }
-        game.step(60);  // the first escapes and respawns settle in
+        // Ten seconds first: until as many balloons have gone as are in play, the world's lists
+        // and pool still grow to the size they keep. A field of 50,000 spent the first third of
+        // a default run (some 900 frames) growing, while one of 500 runs a hundred times as many
+        // frames, and its growth was lost among them.
+        game.step(600);
     }
     GameRun game{64, 64};
     Scene& scene;
