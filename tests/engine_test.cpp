@@ -220,6 +220,32 @@ TEST(Engine, DestroyingAParentTakesItsChildren) {
     EXPECT_TRUE(w.scene().objects().empty());
 }
 
+// Six children outgrow the first room a parent's list takes; one goes from the middle.
+TEST(Engine, AGoneChildLeavesItsParentWhoseOtherChildrenKeepTheirOrder) {
+    Sandbox w([](Scene& s) {
+        GameObject& panel = s.create("panel");
+        for (int i = 0; i < 6; ++i) probe(s, "c" + std::to_string(i), &panel);
+    });
+    Scene& s = w.scene();
+    GameObject& panel = *s.findByName("panel");
+    s.destroy(*s.findByName("c1"));
+    w.engine.step();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const GameObject* child : panel.children()) out.push_back(child->name());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"c0", "c2", "c3", "c4", "c5"}));
+    panel.setActive(false);
+    EXPECT_EQ(s.find<Probe>(), nullptr) << "every child left leaves play with its parent";
+    panel.setActive(true);
+    journal.clear();
+    s.destroy(panel);
+    w.engine.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"c0: destroy", "c2: destroy", "c3: destroy",
+                                                 "c4: destroy", "c5: destroy"}));
+}
+
 TEST(Engine, LookupsSkipTemplatesInactiveAndDyingObjects) {
     Sandbox w([](Scene& s) {
         GameObject& t = s.createTemplate("tmpl").setTag("Enemy");

@@ -138,13 +138,13 @@ GameObject& World::create(std::uint64_t id, std::string name, GameObject* parent
     isTemplate = isTemplate || (parent && parent->isTemplate());
     // One cache line with 64-bit pointers, a block the pool keeps aligned.
     static_assert(sizeof(ObjectDetails) <= 64 && std::is_trivially_destructible_v<ObjectDetails>);
-    ObjectDetails& d = *new (pool_.allocate(sizeof(ObjectDetails))) ObjectDetails();
+    ObjectDetails& d = *new (detailsPool_.allocate(sizeof(ObjectDetails))) ObjectDetails();
     d.id = id;
     d.name = intern(std::move(name));
     d.parent = parent;
     slots_[slot].details = &d;
     GameObject& o = *new (place(slot)) GameObject(parent, isTemplate);
-    if (parent) details(*parent).children.push(pool_, &o);
+    if (parent) details(*parent).children.push(detailsPool_, &o);
     (isTemplate ? templates_ : objects_).push_back(&o);
     return o;
 }
@@ -159,9 +159,9 @@ void World::free(GameObject& o) {
     for (const Attached& a : record.details->components.items()) {
         ComponentDelete{this}(a.component);
     }
-    record.details->components.release(pool_);
-    record.details->children.release(pool_);
-    pool_.release(record.details, sizeof(ObjectDetails));
+    record.details->components.release(detailsPool_);
+    record.details->children.release(detailsPool_);
+    detailsPool_.release(record.details, sizeof(ObjectDetails));
     record.details = nullptr;
     static_assert(std::is_trivially_destructible_v<GameObject>);
     SKYPOP_POISON(place(slot), kCellBytes);
@@ -333,7 +333,7 @@ void ComponentDelete::operator()(Component* c) const noexcept {
 }
 
 void World::reserveComponents(GameObject& o, std::size_t count) {
-    details(o).components.reserve(pool_, count);
+    details(o).components.reserve(detailsPool_, count);
 }
 
 void World::attach(GameObject& o, ComponentPtr component) {
@@ -346,7 +346,7 @@ void World::attach(GameObject& o, ComponentPtr component) {
     c.attachTo(o, Key{});
     ObjectDetails& d = details(o);
     if (cls.hasContact) o.set(objectState::kHandlesContacts, true, Key{});
-    d.components.push(pool_, {&c, &cls, 0});
+    d.components.push(detailsPool_, {&c, &cls, 0});
     component.release();
     if (o.isTemplate()) return;
     std::vector<Registered>& same = byClass_[cls.id];

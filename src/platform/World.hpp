@@ -125,9 +125,9 @@ struct Attached {
     std::uint64_t order;
 };
 
-// A short list of an object's, its components or its children, kept in its world's pool like
-// the object's details. Objects made and ended by the thousand then never go through the heap,
-// which, handed a sweep's worth of small blocks at once, merged them, each block a miss.
+// A short list of an object's, its components or its children, kept in its world's pool for
+// details like the object's details. Objects made and ended by the thousand then never go through
+// the heap, which, handed a sweep's worth of small blocks at once, merged them, each block a miss.
 template <class T>
 class PoolList {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -337,6 +337,10 @@ private:
     Scene& scene_;
     const Classes& classes_;  // the engine's
     Pool pool_;               // first in, last out: the components in it go before it
+    // The details and their lists, in a pool of their own: sharing a size with a class's
+    // components, they would lie between them, and a walk over the class would read twice the
+    // lines (rise at 1,000 and the drawing of 5,000 balloons were a third slower).
+    Pool detailsPool_;
 
     // Objects, by slot, in blocks aligned to their size, so that an object finds the header at
     // the start of its block by clearing the low bits of its address. The first cells of each
